@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package Orvane needs to build, run and test, when it is missing.
+# Idempotent: packages already installed are left alone and nothing is fetched for them.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ pkg-config ninja-build
+  # clang builds: warnings check and the fuzz targets (libFuzzer runtime)
+  clang libclang-rt-14-dev
+  # engine and demo
+  libsdl2-dev libsdl2-mixer-dev libgtk-3-dev libgl-dev libglu1-mesa-dev libegl-dev
+  libgl1-mesa-dri libfreetype-dev
+  # content and tools
+  libvorbis-dev libpng-dev libassimp-dev ffmpeg fonts-dejavu-core fonts-inter
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
