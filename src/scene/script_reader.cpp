@@ -20,6 +20,7 @@ bool ScriptReader::readName(std::string& name) {
     if (zero == nullptr) {
         if (limit < SCRIPT_NAME_FIELD_MAX) return false;  // the span ends inside the name
         name.clear();                                     // 512 bytes and no zero: no name
+        if (firstLongName_ == NO_OFFSET) firstLongName_ = start;
         position_ += SCRIPT_NAME_FIELD_MAX;
         return true;
     }

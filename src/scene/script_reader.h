@@ -36,10 +36,16 @@ public:
 
     std::size_t position() const { return position_; }
     std::size_t size() const { return data_.size(); }
+    // Offset of the first 512-byte name field without a zero byte, or NO_OFFSET. Such a
+    // field reads as "no name", so the record cannot be written back to the same bytes.
+    std::size_t firstLongName() const { return firstLongName_; }
+
+    static constexpr std::size_t NO_OFFSET = static_cast<std::size_t>(-1);
 
 private:
     std::span<const std::byte> data_;
     std::size_t position_ = 0;
+    std::size_t firstLongName_ = NO_OFFSET;
 };
 
 // Each reads one record into its target; false when the span ended inside it (the target
@@ -54,6 +60,8 @@ struct ScriptScan {
     std::size_t stopOffset = 0;  // byte offset where reading stopped (the failed read's start)
     NodeCategory stopCategory = NodeCategory::Texture;  // the block being read when it stopped
     int stopRecord = 0;       // the record's position within that block
+    bool stopInCount = false; // the block's count byte itself was missing
+    std::size_t firstLongName = ScriptReader::NO_OFFSET;  // see ScriptReader::firstLongName
 };
 
 // Walks the six category blocks. For each record, makeRecord(category) gives a fresh node to
@@ -62,6 +70,11 @@ template <typename MakeRecord, typename Accept>
 ScriptScan scanScript(std::span<const std::byte> script, MakeRecord&& makeRecord, Accept&& accept) {
     ScriptReader reader(script);
     ScriptScan scan;
+    struct NoteLongName {  // on every return path
+        ScriptScan& scan;
+        const ScriptReader& reader;
+        ~NoteLongName() { scan.firstLongName = reader.firstLongName(); }
+    } note{scan, reader};
     for (int c = 0; c < NODE_CATEGORY_COUNT; ++c) {
         const auto category = static_cast<NodeCategory>(c);
         scan.stopCategory = category;
@@ -70,6 +83,7 @@ ScriptScan scanScript(std::span<const std::byte> script, MakeRecord&& makeRecord
         scan.stopOffset = reader.position();
         if (!reader.readBytes(&count, 1)) {
             scan.complete = false;
+            scan.stopInCount = true;
             return scan;
         }
         for (int i = 0; i < count; ++i) {

@@ -1,0 +1,43 @@
+#include "orvane_tool/script_file.h"
+
+#include <ostream>
+
+#include "orvane_tool/file_io.h"
+#include "orvane_tool/tool_args.h"
+#include "scene_text/scene_text.h"
+
+namespace orvane::tool {
+
+std::optional<ScriptFile> readScriptFile(const std::string& path, Strictness strictness, std::ostream& err) {
+    std::string error;
+    auto bytes = readFileBytes(path, error);
+    if (!bytes) {
+        inputError(path, error, err);
+        return std::nullopt;
+    }
+    ScriptFile file{std::move(*bytes), {}};
+    file.read = scenetext::readSceneDocument(file.bytes);
+    const ScriptScan& scan = file.read.scan;
+    const std::string where = "byte " + std::to_string(scan.stopOffset) + ": ";
+    const std::string kind(scenetext::categoryKeyword(scan.stopCategory));
+    const std::string size = " (the file is " + std::to_string(file.bytes.size()) + " bytes)";
+    if (!scan.complete) {
+        inputError(path,
+                   where + (scan.stopInCount ? "truncated: the " + kind + " block's record count is missing"
+                                    : "truncated: " + kind + " record " + std::to_string(scan.stopRecord) +
+                                          " starts here and runs past the end of the file") +
+                       size,
+                   err);
+        return std::nullopt;
+    }
+    if (strictness == Strictness::WholeFile && scan.stopOffset != file.bytes.size()) {
+        inputError(path,
+                   where + std::to_string(file.bytes.size() - scan.stopOffset) +
+                       " bytes follow the last block; a scene script ends with its particles block",
+                   err);
+        return std::nullopt;
+    }
+    return file;
+}
+
+}  // namespace orvane::tool

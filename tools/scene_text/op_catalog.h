@@ -1,0 +1,44 @@
+// The operation catalog of the scene text format: for each node kind, the named operation
+// types with the names of their parameters, and (textures only) the op-word operand bits
+// that the text writes by name. The compiler and the decompiler both read these tables;
+// a type that is not listed is written by number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "scene/scene_node.h"
+
+namespace orvane::scenetext {
+
+// One named operation type of one node kind.
+struct OpInfo {
+    std::uint8_t type;
+    std::string_view name;                    // e.g. "TEX_PLASMA"
+    std::array<std::string_view, 12> params;  // lower-case parameter names; "" where the parameter has no meaning/name
+};
+
+// A group of op-word operand bits that the text format writes by name (texture ops only:
+// blend = bits 8-15 with BLEND_* names, smooth = bit 16 as a flag, edge = bits 17-18 with EDGE_* names).
+struct WordField {
+    std::string_view key;                          // "blend", "smooth", "edge"
+    int shift;
+    int width;                                     // in bits
+    std::span<const std::string_view> valueNames;  // index = value; empty for a flag or a plain number
+};
+
+struct CategoryInfo {
+    NodeCategory category;
+    std::string_view keyword;           // "texture", "mesh", "light", "camera", "clock", "particles"
+    std::span<const OpInfo> ops;        // sorted by type
+    std::span<const WordField> fields;  // empty except for textures
+};
+
+// A category outside the six yields an entry with no keyword, no ops and no fields.
+const CategoryInfo& categoryInfo(NodeCategory category);
+const OpInfo* findOp(NodeCategory category, std::uint8_t type);            // nullptr when unnamed
+const OpInfo* findOpByName(NodeCategory category, std::string_view name);  // nullptr when unknown
+
+}  // namespace orvane::scenetext

@@ -1,0 +1,37 @@
+// Tokens of the scene text format, with their line and column for error messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane::scenetext {
+
+enum class TokenKind { Atom, String, Equals, Open, Close, End, Error };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;  // the atom; the decoded string; or the error message
+    int line = 1;
+    int column = 1;
+};
+
+// Splits the text into atoms (runs of anything but blanks, '=', '{', '}', '"' and '#'),
+// strings, '=', '{' and '}'; '#' starts a comment that runs to the end of the line.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+    Token next();
+
+private:
+    void skipBlanksAndComments();
+    Token readString(Token token);
+    char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+    void advance();
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+}  // namespace orvane::scenetext
