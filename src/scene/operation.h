@@ -16,9 +16,9 @@
 namespace orvane {
 
 inline constexpr int OP_PARAM_COUNT = 12;
-inline constexpr std::uint32_t OP_TYPE_MASK = 0x000000FFu;   // bits 0-7
-inline constexpr std::uint32_t OP_ENABLED = 0x00400000u;     // bit 22
-inline constexpr std::uint32_t OP_ANIMATED = 0x00800000u;    // bit 23
+inline constexpr std::uint32_t OP_TYPE_MASK = 0x000000FFu;  // bits 0-7
+inline constexpr std::uint32_t OP_ENABLED = 0x00400000u;    // bit 22
+inline constexpr std::uint32_t OP_ANIMATED = 0x00800000u;   // bit 23
 
 // Interpolation kinds of a key; any kind other than step and smooth behaves as local.
 inline constexpr std::uint8_t KEY_STEP = 0;
@@ -28,9 +28,9 @@ inline constexpr std::uint8_t KEY_SMOOTH = 2;
 using ParamWords = std::array<std::uint32_t, OP_PARAM_COUNT>;
 
 struct OpKey {
-    float time = 0.0f;            // seconds on the timeline
+    float time = 0.0f;  // seconds on the timeline
     std::uint8_t kind = KEY_SMOOTH;
-    ParamWords values{};          // twelve floats, stored raw
+    ParamWords values{};  // twelve floats, stored raw
 
     float value(int i) const { return std::bit_cast<float>(values[static_cast<std::size_t>(i)]); }
 };
@@ -38,8 +38,8 @@ struct OpKey {
 struct Operation {
     std::uint32_t word = OP_ENABLED;
     ParamWords params{};
-    std::string name;             // empty: the operation has no name
-    PtrList<OpKey> keys;          // in stored order, never sorted
+    std::string name;     // empty: the operation has no name
+    PtrList<OpKey> keys;  // in stored order, never sorted
 
     std::uint8_t opType() const { return static_cast<std::uint8_t>(word & OP_TYPE_MASK); }
     bool enabled() const { return (word & OP_ENABLED) != 0; }

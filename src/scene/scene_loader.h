@@ -20,7 +20,6 @@ using NodeFactory = std::unique_ptr<SceneNode> (*)(NodeCategory);
 // A script that ends inside a record stops the loader: the records read completely stay, the
 // partial one is dropped, and the result says where (complete = false). Bytes after the six
 // blocks are left unread (stopOffset < script size).
-ScriptScan loadScene(std::span<const std::byte> script, NodeRegistry& registry, ClockNode& clock,
-                     NodeFactory makeNode);
+ScriptScan loadScene(std::span<const std::byte> script, NodeRegistry& registry, ClockNode& clock, NodeFactory makeNode);
 
 }  // namespace orvane

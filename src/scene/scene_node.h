@@ -17,7 +17,7 @@ enum class NodeCategory : std::uint8_t {
     Mesh = 1,
     Light = 2,
     Camera = 3,
-    Clock = 4,      // the registry's clock list stays empty; the one clock is held apart
+    Clock = 4,  // the registry's clock list stays empty; the one clock is held apart
     Particles = 5,
 };
 inline constexpr int NODE_CATEGORY_COUNT = 6;
@@ -61,9 +61,7 @@ public:
     ~NodeRegistry();
 
     PtrList<SceneNode>& list(NodeCategory category) { return lists_[static_cast<std::size_t>(category)]; }
-    const PtrList<SceneNode>& list(NodeCategory category) const {
-        return lists_[static_cast<std::size_t>(category)];
-    }
+    const PtrList<SceneNode>& list(NodeCategory category) const { return lists_[static_cast<std::size_t>(category)]; }
 
 private:
     std::array<PtrList<SceneNode>, NODE_CATEGORY_COUNT> lists_;

@@ -55,12 +55,12 @@ bool readNodeRecord(ScriptReader& reader, SceneNode& node);
 
 // Where a walk over the script stopped.
 struct ScriptScan {
-    int recordCount = 0;      // node records read completely, clock records included
-    bool complete = true;     // false: the script ended inside a count or a record
-    std::size_t stopOffset = 0;  // byte offset where reading stopped (the failed read's start)
-    NodeCategory stopCategory = NodeCategory::Texture;  // the block being read when it stopped
-    int stopRecord = 0;       // the record's position within that block
-    bool stopInCount = false; // the block's count byte itself was missing
+    int recordCount = 0;                                  // node records read completely, clock records included
+    bool complete = true;                                 // false: the script ended inside a count or a record
+    std::size_t stopOffset = 0;                           // byte offset where reading stopped (the failed read's start)
+    NodeCategory stopCategory = NodeCategory::Texture;    // the block being read when it stopped
+    int stopRecord = 0;                                   // the record's position within that block
+    bool stopInCount = false;                             // the block's count byte itself was missing
     std::size_t firstLongName = ScriptReader::NO_OFFSET;  // see ScriptReader::firstLongName
 };
 

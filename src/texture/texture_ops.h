@@ -64,10 +64,10 @@ inline constexpr int COMBINE_MODE_SHIFT = 8;
 inline constexpr int COMBINE_MODE_WIDTH = 8;
 inline constexpr std::uint32_t COMBINE_MODE_MASK = 0x0000FF00u;  // bits 8-15
 inline constexpr int OP_SMOOTH_SHIFT = 16;
-inline constexpr std::uint32_t OP_SMOOTH = 0x00010000u;          // bit 16
+inline constexpr std::uint32_t OP_SMOOTH = 0x00010000u;  // bit 16
 inline constexpr int EDGE_MODE_SHIFT = 17;
 inline constexpr int EDGE_MODE_WIDTH = 2;
-inline constexpr std::uint32_t EDGE_MODE_MASK = 0x00060000u;     // bits 17-18
+inline constexpr std::uint32_t EDGE_MODE_MASK = 0x00060000u;  // bits 17-18
 
 static_assert(COMBINE_MODE_MASK == ((1u << COMBINE_MODE_WIDTH) - 1u) << COMBINE_MODE_SHIFT);
 static_assert(OP_SMOOTH == 1u << OP_SMOOTH_SHIFT);

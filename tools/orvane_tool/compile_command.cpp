@@ -27,8 +27,7 @@ int runCompile(Args args, std::ostream& out, std::ostream& err) {
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     const scenetext::CompileResult result = scenetext::compileSceneText(text);
     if (!result.ok) {
-        err << input << ':' << result.error.line << ':' << result.error.column << ": " << result.error.message
-            << '\n';
+        err << input << ':' << result.error.line << ':' << result.error.column << ": " << result.error.message << '\n';
         return 1;
     }
     if (!writeFileAtomically(*output, scenetext::writeSceneScript(result.document), error))

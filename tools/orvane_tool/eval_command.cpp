@@ -49,7 +49,8 @@ int runEval(Args args, std::ostream& out, std::ostream& err) {
     NodeCategory category{};
     int nodeIndex = 0;
     if (!parseNodeRef(a[1], category, nodeIndex))
-        return usageError(command, "NODE '" + a[1] + "' is not texture:K, mesh:K, light:K, camera:K, particles:K or clock", err);
+        return usageError(command,
+                          "NODE '" + a[1] + "' is not texture:K, mesh:K, light:K, camera:K, particles:K or clock", err);
     if (a[2] != "anim" && a[2] != "build") return usageError(command, "LIST must be anim or build", err);
     int opIndex = -1;
     const auto indexResult = std::from_chars(a[3].data(), a[3].data() + a[3].size(), opIndex);
@@ -66,15 +67,16 @@ int runEval(Args args, std::ostream& out, std::ostream& err) {
 
     SceneNode* node = category == NodeCategory::Clock ? &clock : registry.list(category).get(nodeIndex);
     if (node == nullptr)
-        return inputError(a[0], "there is no " + a[1] + " (the scene has " +
-                                    std::to_string(registry.list(category).count()) + " " +
-                                    std::string(scenetext::categoryKeyword(category)) + " records)",
+        return inputError(a[0],
+                          "there is no " + a[1] + " (the scene has " + std::to_string(registry.list(category).count()) +
+                              " " + std::string(scenetext::categoryKeyword(category)) + " records)",
                           err);
     PtrList<Operation>& ops = a[2] == "anim" ? node->animOps : node->buildOps;
     Operation* op = ops.get(opIndex);
     if (op == nullptr)
-        return inputError(a[0], a[1] + " has no " + a[2] + " operation " + a[3] + " (its " + a[2] + " list holds " +
-                                    std::to_string(ops.count()) + ")",
+        return inputError(a[0],
+                          a[1] + " has no " + a[2] + " operation " + a[3] + " (its " + a[2] + " list holds " +
+                              std::to_string(ops.count()) + ")",
                           err);
     op->evaluate(std::bit_cast<float>(*timeBits));
     for (int i = 0; i < OP_PARAM_COUNT; ++i) out << (i ? " " : "") << scenetext::formatFloat(op->param(i));

@@ -23,9 +23,10 @@ std::optional<ScriptFile> readScriptFile(const std::string& path, Strictness str
     const std::string size = " (the file is " + std::to_string(file.bytes.size()) + " bytes)";
     if (!scan.complete) {
         inputError(path,
-                   where + (scan.stopInCount ? "truncated: the " + kind + " block's record count is missing"
-                                    : "truncated: " + kind + " record " + std::to_string(scan.stopRecord) +
-                                          " starts here and runs past the end of the file") +
+                   where +
+                       (scan.stopInCount ? "truncated: the " + kind + " block's record count is missing"
+                                         : "truncated: " + kind + " record " + std::to_string(scan.stopRecord) +
+                                               " starts here and runs past the end of the file") +
                        size,
                    err);
         return std::nullopt;

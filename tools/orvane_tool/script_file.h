@@ -17,8 +17,8 @@ struct ScriptFile {
 };
 
 enum class Strictness {
-    WholeFile,       // the six blocks must end exactly at the end of the file
-    AllowTrailing,   // bytes after the six blocks are reported by the caller, not refused
+    WholeFile,      // the six blocks must end exactly at the end of the file
+    AllowTrailing,  // bytes after the six blocks are reported by the caller, not refused
 };
 
 // The script, read record by record; empty after printing "PATH: ..." when the file cannot be

@@ -60,16 +60,14 @@ static_assert(sortedByType(kTextureOps));
 
 // ---- mesh ----
 constexpr std::array<OpInfo, 18> kMeshOps{{
-    {NAMED(MESH_TRANSFORM),
-     {"x", "y", "z", "rot_x", "rot_y", "rot_z", "scale_x", "scale_y", "scale_z"}},
+    {NAMED(MESH_TRANSFORM), {"x", "y", "z", "rot_x", "rot_y", "rot_z", "scale_x", "scale_y", "scale_z"}},
     {NAMED(MESH_COLOURS),
-     {"ambient_red", "ambient_green", "ambient_blue", "diffuse_red", "diffuse_green",
-      "diffuse_blue", "specular_red", "specular_green", "specular_blue", "shininess"}},
+     {"ambient_red", "ambient_green", "ambient_blue", "diffuse_red", "diffuse_green", "diffuse_blue", "specular_red",
+      "specular_green", "specular_blue", "shininess"}},
     {NAMED(MESH_TEXTURES), {"base_texture", "", "", "second_texture"}},
     {NAMED(MESH_RENDER_STATE), {"blend_mode", "", "", "depth_write", "", "", "cull_mode"}},
     {NAMED(MESH_INSTANCE), {"mesh"}},
-    {NAMED(MESH_COPIES),
-     {"count", "", "", "offset_x", "offset_y", "offset_z", "rot_x", "rot_y", "rot_z", "scale"}},
+    {NAMED(MESH_COPIES), {"count", "", "", "offset_x", "offset_y", "offset_z", "rot_x", "rot_y", "rot_z", "scale"}},
     {NAMED(MESH_SHADER), {"program"}},
     {NAMED(MESH_PARENT), {"parent"}},
     {NAMED(MESH_GRID), {"columns", "rows", "", "width", "height"}},
@@ -77,8 +75,7 @@ constexpr std::array<OpInfo, 18> kMeshOps{{
     {NAMED(MESH_TUBE), {"around", "along", "", "radius", "", "", "length"}},
     {NAMED(MESH_TEXT), {"depth"}},
     {NAMED(MESH_FILE), {}},
-    {NAMED(MESH_BAKE_TRANSFORM),
-     {"x", "y", "z", "rot_x", "rot_y", "rot_z", "scale_x", "scale_y", "scale_z"}},
+    {NAMED(MESH_BAKE_TRANSFORM), {"x", "y", "z", "rot_x", "rot_y", "rot_z", "scale_x", "scale_y", "scale_z"}},
     {NAMED(MESH_NORMALS), {"smoothing"}},
     {NAMED(MESH_TWIST), {"strength", "", "", "centre_x", "centre_y", "centre_z"}},
     {NAMED(MESH_UV_TRANSFORM), {"offset_u", "offset_v", "", "scale_u", "scale_v"}},
@@ -90,23 +87,20 @@ static_assert(sortedByType(kMeshOps));
 constexpr std::array<OpInfo, 2> kLightOps{{
     {NAMED(LIGHT_POSITION), {"x", "y", "z"}},
     {NAMED(LIGHT_COLOURS),
-     {"ambient_red", "ambient_green", "ambient_blue", "diffuse_red", "diffuse_green",
-      "diffuse_blue", "specular_red", "specular_green", "specular_blue"}},
+     {"ambient_red", "ambient_green", "ambient_blue", "diffuse_red", "diffuse_green", "diffuse_blue", "specular_red",
+      "specular_green", "specular_blue"}},
 }};
 static_assert(sortedByType(kLightOps));
 
 // ---- camera ----
 constexpr std::array<OpInfo, 10> kCameraOps{{
     {NAMED(CAM_VIEW), {"eye_x", "eye_y", "eye_z", "target_x", "target_y", "target_z", "roll"}},
-    {NAMED(CAM_FOG),
-     {"mode", "", "", "red", "green", "blue", "fog_start", "fog_end", "", "density"}},
+    {NAMED(CAM_FOG), {"mode", "", "", "red", "green", "blue", "fog_start", "fog_end", "", "density"}},
     {NAMED(CAM_CLEAR), {"clear", "", "", "red", "green", "blue", "use_fog_colour"}},
     {NAMED(CAM_FADE), {"alpha", "", "", "red", "green", "blue"}},
     {NAMED(CAM_GLOW), {"spread", "count", "", "red", "green", "blue"}},
-    {NAMED(CAM_OVERLAY),
-     {"texture", "alpha", "", "x", "y", "", "width", "height", "", "red", "green", "blue"}},
-    {NAMED(CAM_BACKGROUND),
-     {"texture", "alpha", "", "x", "y", "", "width", "height", "", "red", "green", "blue"}},
+    {NAMED(CAM_OVERLAY), {"texture", "alpha", "", "x", "y", "", "width", "height", "", "red", "green", "blue"}},
+    {NAMED(CAM_BACKGROUND), {"texture", "alpha", "", "x", "y", "", "width", "height", "", "red", "green", "blue"}},
     {NAMED(CAM_LENS), {"viewport", "", "", "x", "y", "", "width", "height", "", "fov", "aspect"}},
     {NAMED(CAM_TEXT), {"x", "y", "", "red", "green", "blue"}},
     {NAMED(CAM_RING_BLUR), {"radius", "copies", "", "red", "green", "blue"}},
@@ -123,8 +117,7 @@ static_assert(sortedByType(kClockOps));
 constexpr std::array<OpInfo, 4> kParticleOps{{
     {NAMED(PART_EMITTER), {"x", "y", "z", "rot_x", "rot_y", "rot_z"}},
     {NAMED(PART_SHAPE),
-     {"count", "", "", "speed", "fade_rate", "", "half_size", "spread_x", "spread_z", "red",
-      "green", "blue"}},
+     {"count", "", "", "speed", "fade_rate", "", "half_size", "spread_x", "spread_z", "red", "green", "blue"}},
     {NAMED(PART_TEXTURE), {"texture"}},
     {NAMED(PART_GRAVITY), {"x", "y", "z", "scale"}},
 }};

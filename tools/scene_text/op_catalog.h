@@ -23,7 +23,7 @@ struct OpInfo {
 // A group of op-word operand bits that the text format writes by name (texture ops only:
 // blend = bits 8-15 with BLEND_* names, smooth = bit 16 as a flag, edge = bits 17-18 with EDGE_* names).
 struct WordField {
-    std::string_view key;                          // "blend", "smooth", "edge"
+    std::string_view key;  // "blend", "smooth", "edge"
     int shift;
     int width;                                     // in bits
     std::span<const std::string_view> valueNames;  // index = value; empty for a flag or a plain number

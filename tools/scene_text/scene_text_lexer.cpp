@@ -97,7 +97,8 @@ Token Lexer::readString(Token token) {
             value += static_cast<char>(hi * 16 + lo);
             advance();
         } else {
-            return fail(std::string("unknown escape \\") + (e == '\0' || e == '\n' ? std::string() : std::string(1, e)));
+            return fail(std::string("unknown escape \\") +
+                        (e == '\0' || e == '\n' ? std::string() : std::string(1, e)));
         }
         advance();
     }

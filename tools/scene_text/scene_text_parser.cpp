@@ -20,9 +20,7 @@ std::optional<NodeCategory> categoryByKeyword(std::string_view word) {
     return std::nullopt;
 }
 
-bool isUpperName(std::string_view word) {
-    return !word.empty() && word[0] >= 'A' && word[0] <= 'Z';
-}
+bool isUpperName(std::string_view word) { return !word.empty() && word[0] >= 'A' && word[0] <= 'Z'; }
 
 class Parser {
 public:
@@ -178,7 +176,8 @@ private:
     // Ends an operation's items: the next operation, a key, or the end of the list.
     bool atItemEnd() const {
         if (token_.kind == TokenKind::Close || token_.kind == TokenKind::End) return true;
-        return token_.kind == TokenKind::Atom && (token_.text == "key" || token_.text == "op" || isUpperName(token_.text));
+        return token_.kind == TokenKind::Atom &&
+               (token_.text == "key" || token_.text == "op" || isUpperName(token_.text));
     }
 
     void parseOperation(const CategoryInfo& info, Operation& op) {

@@ -97,7 +97,7 @@ void writeNode(std::string& out, const CategoryInfo& category, const SceneNode& 
     out += std::string(category.keyword) + " start=" + formatWord(std::bit_cast<std::uint32_t>(node.startTime)) +
            " end=" + formatWord(std::bit_cast<std::uint32_t>(node.endTime)) + " {\n";
     const std::pair<const char*, const PtrList<Operation>*> sections[] = {{"anim", &node.animOps},
-                                                                         {"build", &node.buildOps}};
+                                                                          {"build", &node.buildOps}};
     for (const auto& [keyword, ops] : sections) {
         if (ops->empty()) continue;
         out += std::string("  ") + keyword + " {\n";

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs every test headless, from a fresh Debian 12 machine on: installs what is missing,
+# configures and builds three trees, and fails on the first failing test or sanitizer report.
+#   build-asan  g++, AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests once more
+#   build-fuzz  clang (so both compilers build warning-free): libFuzzer targets, bounded time
+#   build       g++, RelWithDebInfo: every test (run last, so its summary closes the output)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+configure() {  # DIR, extra cmake arguments...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DORVANE_WERROR=ON "$@" >/dev/null
+}
+
+echo "== sanitizer build: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+
+echo "== clang build: fuzz targets"
+configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz -L fuzz --output-on-failure
+
+echo "== main build: every test"
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
