@@ -60,17 +60,20 @@ Token Lexer::next() {
 }
 
 Token Lexer::readString(Token token) {
-    auto fail = [&](std::string message) {
+    // An unterminated string is reported at its opening quote, a bad escape where it stands.
+    auto fail = [&](std::string message, bool here = true) {
         token.kind = TokenKind::Error;
         token.text = std::move(message);
-        token.line = line_;
-        token.column = column_;
+        if (here) {
+            token.line = line_;
+            token.column = column_;
+        }
         return token;
     };
     advance();  // the opening quote
     std::string value;
     while (true) {
-        if (pos_ >= text_.size() || peek() == '\n') return fail("unterminated string");
+        if (pos_ >= text_.size() || peek() == '\n') return fail("unterminated string", false);
         const char c = peek();
         if (c == '"') {
             advance();

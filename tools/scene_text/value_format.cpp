@@ -37,8 +37,9 @@ static bool hasHexPrefix(std::string_view text) {
 
 std::optional<std::uint32_t> parseWord(std::string_view text) {
     if (hasHexPrefix(text)) return parseHex(text.substr(2));
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (text.empty() || text[0] == '+') return std::nullopt;
+    const bool plus = !text.empty() && text[0] == '+';
+    if (plus) text.remove_prefix(1);  // from_chars takes no '+', and a sign follows no sign
+    if (text.empty() || text[0] == '+' || (plus && text[0] == '-')) return std::nullopt;
     float value = 0.0f;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
