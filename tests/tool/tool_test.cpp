@@ -1,5 +1,5 @@
 // orvane-tool, run in-process through runTool: usage and exit codes, compile errors with no
-// output file, the compile/decompile round trip on the starter scene, refusal of truncated
+// output file, the compile/decompile round trip on the hand-written scene, refusal of truncated
 // and over-long scripts with the byte offset, info's counts and eval's values. One test runs
 // the real executable to prove main passes arguments and the exit code through.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRepoRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
-const fs::path kStarterScene = kRepoRoot / "content" / "starter_scene.txt";
+const fs::path kStarterScene = kRepoRoot / "tests" / "tool" / "hand_scene.txt";
 constexpr std::size_t kStarterBytes = 1034;  // 6 block counts, 6 nodes, 14 operations, 4 keys
 
 struct Result {
