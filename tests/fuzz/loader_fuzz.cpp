@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const scenetext::CompileResult again = scenetext::compileSceneText(scenetext::decompileScene(read.document));
     if (!again.ok) std::abort();
     const std::vector<std::byte> written = scenetext::writeSceneScript(again.document);
-    if (written.size() != read.scan.stopOffset ||
-        !std::equal(written.begin(), written.end(), bytes.begin()))
+    if (written.size() != read.scan.stopOffset || !std::equal(written.begin(), written.end(), bytes.begin()))
         std::abort();
     return 0;
 }

@@ -34,10 +34,9 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
-        {NodeCategory::Texture, "texture", "TEX_",
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
-        {NodeCategory::Mesh, "mesh", "MESH_",
-         {0, 1, 2, 3, 4, 5, 6, 7, 10, 12, 13, 15, 16, 20, 21, 22, 24, 25}},
+        {NodeCategory::Texture, "texture", "TEX_", {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                    12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+        {NodeCategory::Mesh, "mesh", "MESH_", {0, 1, 2, 3, 4, 5, 6, 7, 10, 12, 13, 15, 16, 20, 21, 22, 24, 25}},
         {NodeCategory::Light, "light", "LIGHT_", {0, 1}},
         {NodeCategory::Camera, "camera", "CAM_", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {NodeCategory::Clock, "clock", "CLOCK_", {0}},
@@ -46,9 +45,7 @@ const std::vector<Kind>& kinds() {
     return all;
 }
 
-std::uint32_t fieldMask(const WordField& field) {
-    return ((1u << field.width) - 1u) << field.shift;
-}
+std::uint32_t fieldMask(const WordField& field) { return ((1u << field.width) - 1u) << field.shift; }
 
 bool isIdentifier(std::string_view s) {
     if (s.empty() || s[0] < 'a' || s[0] > 'z') return false;
@@ -60,8 +57,8 @@ bool isIdentifier(std::string_view s) {
 
 bool isReserved(std::string_view s) {
     static const std::set<std::string, std::less<>> reserved = {
-        "enabled", "disabled", "animated", "smooth", "blend", "edge", "bits", "key", "kind",
-        "step",    "local",    "start",    "end",    "anim",  "build", "op"};
+        "enabled", "disabled", "animated", "smooth", "blend", "edge", "bits",  "key",
+        "kind",    "step",     "local",    "start",  "end",   "anim", "build", "op"};
     if (reserved.contains(s)) return true;
     for (int i = 0; i < OP_PARAM_COUNT; ++i) {
         if (s == "p" + std::to_string(i)) return true;
@@ -122,8 +119,7 @@ TEST(OpCatalog, LookupsByTypeAndByNameFindTheSameEntry) {
         for (const Kind& other : kinds()) {
             if (other.category == kind.category) continue;
             for (const OpInfo& op : categoryInfo(other.category).ops) {
-                EXPECT_EQ(findOpByName(kind.category, op.name), nullptr)
-                    << op.name << " found among " << kind.keyword;
+                EXPECT_EQ(findOpByName(kind.category, op.name), nullptr) << op.name << " found among " << kind.keyword;
             }
         }
     }
@@ -147,16 +143,16 @@ TEST(OpCatalog, NamesCarryTheirDocumentedTypeValues) {
         int type;
     };
     const Case cases[] = {
-        {NodeCategory::Texture, "TEX_FILL", 0},          {NodeCategory::Texture, "TEX_CLOUDS", 7},
-        {NodeCategory::Texture, "TEX_TWIRL", 11},        {NodeCategory::Texture, "TEX_STORE_CLEAR", 15},
-        {NodeCategory::Texture, "TEX_IMAGE", 21},        {NodeCategory::Texture, "TEX_RESIZE", 22},
-        {NodeCategory::Mesh, "MESH_PARENT", 7},          {NodeCategory::Mesh, "MESH_GRID", 10},
-        {NodeCategory::Mesh, "MESH_SPHERE", 12},         {NodeCategory::Mesh, "MESH_TEXT", 15},
-        {NodeCategory::Mesh, "MESH_UV_TRANSFORM", 24},   {NodeCategory::Mesh, "MESH_DISPLACE", 25},
-        {NodeCategory::Light, "LIGHT_POSITION", 0},      {NodeCategory::Light, "LIGHT_COLOURS", 1},
-        {NodeCategory::Camera, "CAM_VIEW", 0},           {NodeCategory::Camera, "CAM_OVERLAY", 5},
-        {NodeCategory::Camera, "CAM_LENS", 7},           {NodeCategory::Camera, "CAM_RING_BLUR", 9},
-        {NodeCategory::Clock, "CLOCK_CAMERA", 0},        {NodeCategory::Particles, "PART_SHAPE", 1},
+        {NodeCategory::Texture, "TEX_FILL", 0},        {NodeCategory::Texture, "TEX_CLOUDS", 7},
+        {NodeCategory::Texture, "TEX_TWIRL", 11},      {NodeCategory::Texture, "TEX_STORE_CLEAR", 15},
+        {NodeCategory::Texture, "TEX_IMAGE", 21},      {NodeCategory::Texture, "TEX_RESIZE", 22},
+        {NodeCategory::Mesh, "MESH_PARENT", 7},        {NodeCategory::Mesh, "MESH_GRID", 10},
+        {NodeCategory::Mesh, "MESH_SPHERE", 12},       {NodeCategory::Mesh, "MESH_TEXT", 15},
+        {NodeCategory::Mesh, "MESH_UV_TRANSFORM", 24}, {NodeCategory::Mesh, "MESH_DISPLACE", 25},
+        {NodeCategory::Light, "LIGHT_POSITION", 0},    {NodeCategory::Light, "LIGHT_COLOURS", 1},
+        {NodeCategory::Camera, "CAM_VIEW", 0},         {NodeCategory::Camera, "CAM_OVERLAY", 5},
+        {NodeCategory::Camera, "CAM_LENS", 7},         {NodeCategory::Camera, "CAM_RING_BLUR", 9},
+        {NodeCategory::Clock, "CLOCK_CAMERA", 0},      {NodeCategory::Particles, "PART_SHAPE", 1},
         {NodeCategory::Particles, "PART_GRAVITY", 3},
     };
     for (const Case& c : cases) {
@@ -170,22 +166,18 @@ TEST(OpCatalog, NamesCarryTheirDocumentedTypeValues) {
 // must stand exactly where the operation reads, or the text format would misplace values.
 TEST(OpCatalog, TextureParametersAreNamedExactlyWhereTheyAreRead) {
     const std::pair<std::uint8_t, unsigned> reads[] = {
-        {TEX_FILL, 0x00F},      {TEX_RECT, 0x1DB},      {TEX_DISC, 0x1CB},
-        {TEX_CHECKER, 0x003},   {TEX_PLASMA, 0x1DB},    {TEX_NOISE, 0x039},
-        {TEX_DOTS, 0x1C9},      {TEX_CLOUDS, 0x001},    {TEX_BLUR, 0x009},
-        {TEX_INVERT, 0x000},    {TEX_ROTOZOOM, 0x04B},  {TEX_TWIRL, 0x04B},
-        {TEX_CONTRAST, 0x009},  {TEX_TINT, 0x007},      {TEX_STORE, 0x001},
-        {TEX_STORE_CLEAR, 0x001}, {TEX_RECALL, 0x001},  {TEX_CLEAR, 0x000},
-        {TEX_EMBOSS, 0x000},    {TEX_GLOW, 0x00F},      {TEX_NORMALMAP, 0x001},
-        {TEX_IMAGE, 0x000},     {TEX_RESIZE, 0x001},
+        {TEX_FILL, 0x00F},        {TEX_RECT, 0x1DB},   {TEX_DISC, 0x1CB},     {TEX_CHECKER, 0x003}, {TEX_PLASMA, 0x1DB},
+        {TEX_NOISE, 0x039},       {TEX_DOTS, 0x1C9},   {TEX_CLOUDS, 0x001},   {TEX_BLUR, 0x009},    {TEX_INVERT, 0x000},
+        {TEX_ROTOZOOM, 0x04B},    {TEX_TWIRL, 0x04B},  {TEX_CONTRAST, 0x009}, {TEX_TINT, 0x007},    {TEX_STORE, 0x001},
+        {TEX_STORE_CLEAR, 0x001}, {TEX_RECALL, 0x001}, {TEX_CLEAR, 0x000},    {TEX_EMBOSS, 0x000},  {TEX_GLOW, 0x00F},
+        {TEX_NORMALMAP, 0x001},   {TEX_IMAGE, 0x000},  {TEX_RESIZE, 0x001},
     };
     for (const auto& [type, mask] : reads) {
         const OpInfo* op = findOp(NodeCategory::Texture, type);
         ASSERT_NE(op, nullptr) << int(type);
         for (int i = 0; i < OP_PARAM_COUNT; ++i) {
             const bool read = ((mask >> i) & 1u) != 0;
-            EXPECT_EQ(!op->params[static_cast<std::size_t>(i)].empty(), read)
-                << op->name << " parameter " << i;
+            EXPECT_EQ(!op->params[static_cast<std::size_t>(i)].empty(), read) << op->name << " parameter " << i;
         }
     }
 }
@@ -224,8 +216,7 @@ TEST(OpCatalog, ParameterNamesStandAtTheirDocumentedPositions) {
     for (const Case& c : cases) {
         const OpInfo* op = findOp(c.category, c.type);
         ASSERT_NE(op, nullptr) << int(c.type);
-        EXPECT_EQ(op->params[static_cast<std::size_t>(c.index)], c.name)
-            << op->name << " parameter " << c.index;
+        EXPECT_EQ(op->params[static_cast<std::size_t>(c.index)], c.name) << op->name << " parameter " << c.index;
     }
 }
 
