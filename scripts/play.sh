@@ -11,7 +11,7 @@ cmake --build build -j"$(nproc)"
 
 tool=build/tools/orvane-tool
 "$tool" --help
-"$tool" compile content/starter_scene.txt -o build/starter_scene.bin
+"$tool" compile content/scene.txt -o build/starter_scene.bin
 echo
 echo "The starter scene, compiled to build/starter_scene.bin:"
 "$tool" info build/starter_scene.bin

@@ -1,12 +1,75 @@
-// CameraNode: a look-at view with projection and the frame settings the frame reads.
-//
-// For now a plain node with the base behaviour; its own operations come with its subsystem.
+// CameraNode: how the frame is seen and finished. Its operations set a look-at view with roll,
+// the projection's fov and aspect, a sub-viewport, the clear colour, fog, glow, a background
+// image and a fade colour; overlays, texts and ring blurs stay in its animOps and are drawn from
+// there by the frame. Colours are RGBA floats 0..1; positions in scene units.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "scene/scene_node.h"
+#include "scene/vector_types.h"
 
 namespace orvane {
 
-class CameraNode : public SceneNode {};
+inline constexpr std::int32_t FOG_OFF = -1;
+inline constexpr std::uint32_t GLOW_ON = 4;  // bit of effectFlags
+
+struct FogSettings {
+    std::int32_t mode = FOG_OFF;  // FOG_OFF, or GL_LINEAR, GL_EXP, GL_EXP2
+    float start = 0.1f;
+    float end = 6.0f;
+    float density = 0.5f;
+    Rgba colour{0.5f, 0.5f, 0.5f, 1.0f};
+};
+
+struct ClearSettings {
+    bool enabled = true;        // clear colour and depth at the start of the frame
+    bool useFogColour = false;  // take the clear colour from fog.colour
+    Rgba colour{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct GlowSettings {
+    float spread = 6.0f;
+    std::int32_t count = 4;
+    Rgba colour{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct ViewportSettings {
+    bool enabled = false;
+    float x = 0.0f;  // percent of the screen
+    float y = 0.0f;
+    float width = 100.0f;
+    float height = 100.0f;
+};
+
+// A textured screen rectangle: position and size as fractions of the screen.
+struct OverlayRect {
+    std::int32_t texture = -1;  // position in the texture list, -1 for none
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    Rgba colour{1.0f, 1.0f, 1.0f, 1.0f};  // modulates the texture; alpha drives the blend
+};
+
+class CameraNode : public SceneNode {
+public:
+    void applyOp(Operation& op) override;
+    void build() override { applyAnimOps(); }
+
+    Vec3 eye{};
+    Vec3 target{0.0f, 0.0f, -10.0f};
+    float roll = 0.0f;  // degrees; up is (sin roll, cos roll, 0)
+    Rgba fadeColour{0.0f, 0.0f, 0.0f, 0.0f};
+    std::uint32_t effectFlags = 0;
+    FogSettings fog;
+    ClearSettings frameClear;
+    GlowSettings glow;
+    OverlayRect background;
+    ViewportSettings viewport;
+    float fov = 70.0f;
+    float aspect = 1.33f;
+};
 
 }  // namespace orvane

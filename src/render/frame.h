@@ -1,0 +1,19 @@
+// The frame driver: once per main-loop turn, the clock's active camera sets the view and
+// renders the frame, then the buffers are swapped.
+#pragma once
+
+#include "camera/camera_node.h"
+#include "scene/clock_node.h"
+
+namespace orvane {
+
+extern CameraNode* currentCamera;  // the camera of the frame being drawn, or none
+
+// Draws one frame through the camera the clock selects; without one the back buffer is
+// swapped unchanged.
+void drawFrame(NodeRegistry& registry, const ClockNode& clock);
+
+// The body of a frame for one camera.
+void renderScene(CameraNode& camera);
+
+}  // namespace orvane

@@ -1,0 +1,99 @@
+#include "shell/demo.h"
+
+#include <SDL_timer.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/allocator_tuning.h"
+#include "platform/display.h"
+#include "platform/music_player.h"
+#include "platform/resources.h"
+#include "render/frame.h"
+#include "scene/scene_loader.h"
+#include "shell/build_pass.h"
+#include "shell/graphics.h"
+#include "shell/node_factory.h"
+#include "texture/asset_pack.h"
+
+namespace orvane {
+namespace {
+
+std::span<const std::byte> resource(int id) {
+    return platform::findResource(id).value_or(std::span<const std::byte>{});
+}
+
+int fail(MusicPlayer& player, const std::string& why) {
+    std::fprintf(stderr, "orvane: %s\n", why.c_str());
+    platform::restoreDisplayMode();
+    platform::closeDemoWindow();
+    releaseAudio(player);
+    return 1;
+}
+
+// Alternates between handling one pending window event and one clock step plus frame, with no
+// frame limiter, until the clock stops (Escape, a close request, or the end of the timeline).
+void mainLoop(NodeRegistry& registry, ClockNode& clock) {
+    while (clock.running) {
+        if (platform::escapePressed()) clock.stop();  // takes effect at the next test of the loop
+        if (platform::pollEvent()) continue;
+        clock.step(registry);
+        drawFrame(registry, clock);
+    }
+}
+
+}  // namespace
+
+int runDemo(const DemoOptions& options) {
+    platform::tuneAllocatorForGl();
+    MusicPlayer player;
+
+    platform::SetupChoice choice;
+    if (options.choice) {
+        choice = *options.choice;
+    } else {
+        const platform::SetupOutcome outcome = platform::runSetupDialog();
+        if (!outcome.shown) return fail(player, "no display to show the setup dialog on (--size WxH skips it)");
+        if (!outcome.choice) {
+            releaseAudio(player);
+            return 0;
+        }
+        choice = *outcome.choice;
+    }
+    screenWidth = choice.width;
+    screenHeight = choice.height;
+
+    std::string error;
+    if (!platform::openDemoWindow(choice.width, choice.height, choice.fullscreen, error))
+        return fail(player, "cannot open the window: " + error);
+    if (!initGraphics(error)) {
+        shutdownGraphics();
+        return fail(player, error);
+    }
+    setAssetPack(resource(platform::RESOURCE_ASSET_PACK));
+
+    auto registry = std::make_unique<NodeRegistry>();
+    auto clock = std::make_unique<ClockNode>();
+    const ScriptScan scan = loadScene(resource(platform::RESOURCE_SCENE_SCRIPT), *registry, *clock, makeSceneNode);
+    buildAll(*registry, scan.recordCount);
+
+    initAudio(player);
+    loadMusic(player, resource(platform::RESOURCE_MUSIC));
+    SDL_Delay(20);
+    playMusic(player);
+    clock->start();
+
+    mainLoop(*registry, *clock);
+
+    // Shutdown: context (font, capture texture), clock, registry (category 5 down to 0, each
+    // list from its last node), display mode and cursor, window. The music ends with the process.
+    shutdownGraphics();
+    clock.reset();
+    registry.reset();
+    platform::restoreDisplayMode();
+    platform::closeDemoWindow();
+    return 0;
+}
+
+}  // namespace orvane
