@@ -14,7 +14,7 @@ packages=(
   # content and tools
   libvorbis-dev libpng-dev libassimp-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra fonts-inter
   # X11 queries of the platform layer (global Escape state) and the end-to-end tests
-  libx11-dev
+  libx11-dev libxtst-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
 )

@@ -108,6 +108,7 @@ void build(DialogState& state) {
 
     gtk_widget_show_all(window);
     gtk_widget_grab_default(run);
+    gtk_widget_grab_focus(state.radios[0]);  // the focus starts on the checked resolution
 }
 
 }  // namespace
