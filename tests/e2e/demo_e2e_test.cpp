@@ -2,6 +2,8 @@
 // the keys that drive it, the demo window and its frames, Escape, and the end of the timeline.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <thread>
 
@@ -105,6 +107,22 @@ TEST_F(Demo, LargestSizeWithFullscreenGivesA1024x768Window) {
     EXPECT_EQ(window->x, 0);
     EXPECT_EQ(window->y, 0);
     x.key("Escape");
+    EXPECT_EQ(waitExit(10s), 0);
+}
+
+TEST_F(Demo, ACloseRequestOrCtrlCEndsTheDemoLikeEscape) {
+    x.key("Return");
+    const auto window = x.waitWindowOfSize(640, 480, 20s);
+    ASSERT_TRUE(window.has_value());
+    std::this_thread::sleep_for(500ms);
+    x.requestClose(window->id);
+    EXPECT_EQ(waitExit(10s), 0);
+
+    exited = false;
+    pid = x.start(ORVANE_DEMO_PATH, {"--size", "800x600"}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(x.waitWindowOfSize(800, 600, 20s).has_value()) << "--size skips the dialog";
+    std::this_thread::sleep_for(500ms);
+    kill(pid, SIGINT);
     EXPECT_EQ(waitExit(10s), 0);
 }
 
