@@ -27,6 +27,11 @@ void renderScene(CameraNode& camera) {
 }
 
 void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
+    renderFrame(registry, clock);
+    presentFrame();
+}
+
+void renderFrame(NodeRegistry& registry, const ClockNode& clock) {
     glViewport(0, 0, screenWidth, screenHeight);
     glColor3f(1.0f, 1.0f, 1.0f);
     currentCamera = nullptr;
@@ -36,6 +41,9 @@ void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
         renderScene(*currentCamera);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
+}
+
+void presentFrame() {
     glFlush();
     platform::swapBuffers();
 }

@@ -12,6 +12,10 @@ extern CameraNode* currentCamera;  // the camera of the frame being drawn, or no
 // Draws one frame through the camera the clock selects; without one the back buffer is
 // swapped unchanged.
 void drawFrame(NodeRegistry& registry, const ClockNode& clock);
+// drawFrame in two halves: everything up to the swap (so the frame can be read back from the
+// back buffer), then the flush and the swap.
+void renderFrame(NodeRegistry& registry, const ClockNode& clock);
+void presentFrame();
 
 // The body of a frame for one camera.
 void renderScene(CameraNode& camera);

@@ -35,6 +35,10 @@ void ClockNode::stop() {
 void ClockNode::step(NodeRegistry& registry) {
     const float dt = timer.elapsed();
     timer.mark();
+    advance(registry, dt);
+}
+
+void ClockNode::advance(NodeRegistry& registry, float dt) {
     if (running) time = time + dt;
     if (!(time <= DEMO_END_TIME)) {  // also true for a NaN time
         stop();

@@ -39,7 +39,11 @@ public:
 
     void start();
     void stop();
+    // One timeline step with the real time measured since the previous step.
     void step(NodeRegistry& registry);
+    // The same step with a given time step in seconds: what offline rendering and capture use
+    // in place of the measured time, so their frames do not depend on the machine's speed.
+    void advance(NodeRegistry& registry, float dt);
     bool isLive(const SceneNode& node) const { return node.isLiveAt(time); }
 
     std::int32_t cameraIndex = -1;  // position in the camera list, -1 for none

@@ -11,6 +11,7 @@
 #include "platform/music_player.h"
 #include "platform/resources.h"
 #include "render/frame.h"
+#include "scene/active_registry.h"
 #include "scene/scene_loader.h"
 #include "shell/build_pass.h"
 #include "shell/graphics.h"
@@ -74,6 +75,7 @@ int runDemo(const DemoOptions& options) {
     setAssetPack(resource(platform::RESOURCE_ASSET_PACK));
 
     auto registry = std::make_unique<NodeRegistry>();
+    setActiveRegistry(registry.get());  // mesh operations name textures and meshes in it
     auto clock = std::make_unique<ClockNode>();
     const ScriptScan scan = loadScene(resource(platform::RESOURCE_SCENE_SCRIPT), *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount);
@@ -90,6 +92,7 @@ int runDemo(const DemoOptions& options) {
     // list from its last node), display mode and cursor, window. The music ends with the process.
     shutdownGraphics();
     clock.reset();
+    setActiveRegistry(nullptr);
     registry.reset();
     platform::restoreDisplayMode();
     platform::closeDemoWindow();

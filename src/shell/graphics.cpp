@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mesh/mesh_node.h"
 #include "platform/display.h"
 #include "platform/resources.h"
 
@@ -93,6 +94,7 @@ bool initGraphics(std::string& error) {
     captureTexture = std::make_unique<TextureNode>();
     captureTexture->resize(CAPTURE_TEXTURE_SIZE);
     captureTexture->upload();
+    meshCaptureTexture = captureTexture.get();  // what MESH_TEXTURES names by -2
 
     // Glyph height follows the screen width: 64 pixels at 640, 80 at 800, 102 at 1024.
     const int glyphHeight = static_cast<int>(static_cast<float>(screenWidth) / 640.0f * 64.0f);
@@ -104,6 +106,7 @@ bool initGraphics(std::string& error) {
 
 void shutdownGraphics() {
     overlayFont.reset();  // deletes its display lists
+    meshCaptureTexture = nullptr;
     captureTexture.reset();
     platform::destroyGlContext();
 }

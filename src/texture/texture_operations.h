@@ -36,6 +36,13 @@ void filterNormalMap(TexturePixels image, const Operation& op);  // TEX_NORMALMA
 void distortRotozoom(TexturePixels image, const Operation& op);  // TEX_ROTOZOOM
 void distortTwirl(TexturePixels image, const Operation& op);     // TEX_TWIRL
 
+// Store slots (texture_store.cpp): the slot is parameter 0 truncated; one outside 0..15 is
+// ignored. Recall combines the slot into the image with the operation's combine mode.
+void storeImage(TexturePixels image, const Operation& op);       // TEX_STORE
+void storeClearImage(TexturePixels image, const Operation& op);  // TEX_STORE_CLEAR
+void recallImage(TexturePixels image, const Operation& op);      // TEX_RECALL
+void clearImage(TexturePixels image, const Operation& op);       // TEX_CLEAR
+
 // Image import from the asset pack (texture_image.cpp)
 void importImage(TexturePixels image, const Operation& op);  // TEX_IMAGE
 

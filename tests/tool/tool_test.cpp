@@ -98,7 +98,8 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommandPrintsUsageAndExitsZero) {
     }
     std::vector<std::string_view> names;
     for (const ToolCommand& command : toolCommands()) names.push_back(command.name);
-    EXPECT_EQ(names, (std::vector<std::string_view>{"compile", "decompile", "info", "eval"}));
+    for (const std::string_view scene : {"compile", "decompile", "info", "eval"})
+        EXPECT_NE(std::find(names.begin(), names.end(), scene), names.end()) << scene;
 }
 
 TEST_F(ToolTest, BadUsageExitsTwoWithTheReason) {

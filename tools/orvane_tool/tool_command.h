@@ -28,5 +28,12 @@ int runCompile(Args args, std::ostream& out, std::ostream& err);
 int runDecompile(Args args, std::ostream& out, std::ostream& err);
 int runInfo(Args args, std::ostream& out, std::ostream& err);
 int runEval(Args args, std::ostream& out, std::ostream& err);
+int runCapture(Args args, std::ostream& out, std::ostream& err);
+int runPack(Args args, std::ostream& out, std::ostream& err);
+int runUnpack(Args args, std::ostream& out, std::ostream& err);
+int runList(Args args, std::ostream& out, std::ostream& err);
+int runTexture(Args args, std::ostream& out, std::ostream& err);
+int runMesh(Args args, std::ostream& out, std::ostream& err);
+int runSynth(Args args, std::ostream& out, std::ostream& err);
 
 }  // namespace orvane::tool

@@ -5,6 +5,9 @@
 #include "orvane_tool/tool_command.h"
 
 namespace orvane::tool {
+
+int runImport(Args args, std::ostream& out, std::ostream& err);  // import_command.cpp
+
 namespace {
 
 constexpr std::string_view TOOL_USAGE =
@@ -15,7 +18,7 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "commands:\n";
 
-const std::array<ToolCommand, 4> COMMANDS = {{
+const std::array<ToolCommand, 12> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
      "usage: orvane-tool compile SCENE.txt -o SCENE.bin\n"
      "\n"
@@ -48,6 +51,90 @@ const std::array<ToolCommand, 4> COMMANDS = {{
      "prints its twelve parameters on one line, each in the shortest form that reads back\n"
      "to the same 32-bit float.\n",
      runEval},
+    {"pack", "files into an asset pack",
+     "usage: orvane-tool pack FILE... -o PACK.pak\n"
+     "\n"
+     "Writes an asset pack holding the files in the order given, each entry named by its\n"
+     "file's base name. Refuses two files with the same base name and names longer than\n"
+     "511 bytes; on an error writes no output file.\n",
+     runPack},
+    {"unpack", "the entries of an asset pack as files",
+     "usage: orvane-tool unpack PACK.pak -d DIR\n"
+     "\n"
+     "Writes every entry of the pack as a file named by the entry into DIR (made if missing).\n"
+     "A malformed pack is refused with the byte offset of the entry that breaks it, and a\n"
+     "pack whose entry names are not plain file names (a '/', '.', '..', empty) or repeat\n"
+     "an earlier name is refused before anything is written.\n",
+     runUnpack},
+    {"list", "the entries of an asset pack",
+     "usage: orvane-tool list PACK.pak\n"
+     "\n"
+     "Prints one line per entry in pack order: its name, a space and its size in bytes.\n"
+     "A malformed pack is refused with the byte offset of the entry that breaks it.\n",
+     runList},
+    {"texture", "one texture of a scene as an image file",
+     "usage: orvane-tool texture SCENE.bin [--pack PACK.pak] INDEX -o OUT.tga|OUT.png\n"
+     "\n"
+     "Loads the scene, builds textures 0 to INDEX in script order as the demo's build pass\n"
+     "does (build operations, then animated operations; store slots and the random state\n"
+     "carry from one to the next), with PACK.pak as the asset pack, and writes texture INDEX.\n"
+     "  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so\n"
+     "        TEX_IMAGE of the file gives the texture back\n"
+     "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n",
+     runTexture},
+    {"mesh", "one mesh of a scene as JSON or OBJ",
+     "usage: orvane-tool mesh SCENE.bin [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
+     "\n"
+     "Loads the scene, builds every texture as the texture command does, then mesh INDEX as\n"
+     "the demo's build pass does without OpenGL (animated operations, then build operations;\n"
+     "MESH_TEXT is skipped: 3D text is not part of the arrays), with PACK.pak as the asset\n"
+     "pack, and writes its arrays.\n"
+     "  .json  \"positions\", \"texCoords\", \"normals\" (arrays of floats), \"corners\"\n"
+     "         ([position, normal, texCoord] indices) and \"vertices\" (the GPU-ready records:\n"
+     "         position, normal, tangent, binormal, texCoord); floats in the shortest form\n"
+     "         that reads back to the same 32-bit float, NaN and infinities as strings\n"
+     "  .obj   v, vt, vn and f lines, for any model viewer\n",
+     runMesh},
+    {"capture", "the demo rendered offline into a video, PNG frames or timing figures",
+     "usage: orvane-tool capture [SCENE.bin [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"
+     "                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])\n"
+     "\n"
+     "Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,\n"
+     "1024x768, 0 to 145 s), so every capture of the same content is the same. Without SCENE.bin\n"
+     "it captures the demo linked into this tool.\n"
+     "\n"
+     "  OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg\n"
+     "  OUT.mkv   H.264 with the Ogg Vorbis music as it is\n"
+     "  DIR/      numbered PNG frames (frame_000000.png ...) and music.ogg\n"
+     "  --check   no output: prints a hash of every Nth frame (default 60) and the engine's CPU\n"
+     "            time per frame (min, median, max, worst frame)\n"
+     "\n"
+     "Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was\n"
+     "captured. Headless without a display (SDL's offscreen driver).\n",
+     runCapture},
+    {"import", "a model (OBJ, glTF, PLY, STL, ...) to a mesh file",
+     "usage: orvane-tool import MODEL -o OUT.msh [--scale S] [--center] [--flip-v]\n"
+     "\n"
+     "Converts a model in a format the model importer reads (OBJ, glTF 2.0, PLY, STL and\n"
+     "others) into the mesh file the demo's MESH_FILE reads from an asset pack: every mesh of\n"
+     "the model with its node transforms applied, triangulated (points and lines left out),\n"
+     "each vertex a position with the first texture coordinate set ((0, 0) without one);\n"
+     "corners with equal position and texture coordinate share a vertex. No normals are kept\n"
+     "(MESH_NORMALS makes them). A model of more than 65,536 such vertices is refused.\n"
+     "\n"
+     "  --scale S  multiply positions by S (> 0), after --center\n"
+     "  --center   move the middle of the bounding box to the origin\n"
+     "  --flip-v   v := 1 - v, for texture coordinates counted from the top of the image\n",
+     runImport},
+    {"synth", "a song text rendered to Ogg Vorbis",
+     "usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav]\n"
+     "\n"
+     "Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and\n"
+     "writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as\n"
+     "16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on\n"
+     "stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and\n"
+     "writes no output file.\n",
+     runSynth},
 }};
 
 void printToolUsage(std::ostream& out) {

@@ -1,0 +1,119 @@
+// MeshNode's own behaviour apart from OpenGL: array replacement, clearing and destruction, the
+// scratch copies, the build, and the dispatch of operations by type.
+#include "mesh/mesh_node.h"
+
+#include "mesh/mesh_file.h"
+#include "mesh/mesh_operations.h"
+#include "mesh/mesh_ops.h"
+#include "mesh/mesh_text.h"
+
+namespace orvane {
+
+TextureNode* meshCaptureTexture = nullptr;
+
+namespace {
+
+template <typename T>
+void replaceArray(std::vector<T>& array, std::int32_t n) {
+    std::vector<T> fresh(static_cast<std::size_t>(n < 0 ? 0 : n));  // value-initialised: zeros
+    array.swap(fresh);
+}
+
+// The process-wide scratch mesh of copyToScratch and copyFromScratch (nothing in the demo
+// calls them; they exist for editing tools).
+struct ScratchMesh {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<TexCoord> texCoords;
+    std::vector<MeshCorner> corners;
+};
+ScratchMesh& scratchMesh() {
+    static ScratchMesh scratch;
+    return scratch;
+}
+
+}  // namespace
+
+void MeshNode::setPositionCount(std::int32_t n) { replaceArray(positions, n); }
+void MeshNode::setTexCoordCount(std::int32_t n) { replaceArray(texCoords, n); }
+void MeshNode::setNormalCount(std::int32_t n) { replaceArray(normals, n); }
+void MeshNode::setCornerCount(std::int32_t n) { replaceArray(corners, n); }
+
+void MeshNode::finishPrimitive() {
+    setNormalCount(1);
+    for (MeshCorner& corner : corners) corner.normalIndex = 0;
+}
+
+// Frees the arrays and the geometry's CPU copies and drops the references to other meshes;
+// material, textures, transform, text and GL objects stay.
+void MeshNode::clear() {
+    setPositionCount(0);
+    setTexCoordCount(0);
+    setNormalCount(0);
+    setCornerCount(0);
+    copyCount = 0;
+    geometry.vertices = {};
+    geometry.indices = {};
+    sharedGeometry = nullptr;
+    parent = nullptr;
+}
+
+// The geometry's buffer objects are left to the rendering context (they go with it at exit);
+// the text's display lists and the program's objects are deleted when they were made. The
+// material's program releases itself as a member.
+MeshNode::~MeshNode() {
+    clear();
+    text.string.clear();
+    if (text.listBase != 0) glDeleteLists(text.listBase, MESH_TEXT_LIST_COUNT);
+}
+
+void MeshNode::copyToScratch() {
+    ScratchMesh& s = scratchMesh();
+    s.positions = positions;
+    s.normals = normals;
+    s.texCoords = texCoords;
+    s.corners = corners;
+}
+
+void MeshNode::copyFromScratch() {
+    const ScratchMesh& s = scratchMesh();
+    positions = s.positions;
+    normals = s.normals;
+    texCoords = s.texCoords;
+    corners = s.corners;
+    buildGeometry();
+}
+
+void MeshNode::build() {
+    applyAnimOps();
+    applyBuildOps();
+    upload();
+}
+
+// Types without an operation (8, 9, 11, 14, 17-19, 23, 26 and above) do nothing. Either list
+// may hold any type.
+void MeshNode::applyOp(Operation& op) {
+    switch (op.opType()) {
+    case MESH_TRANSFORM: applyMeshTransform(*this, op); break;
+    case MESH_COLOURS: applyMeshColours(*this, op); break;
+    case MESH_TEXTURES: applyMeshTextures(*this, op); break;
+    case MESH_RENDER_STATE: applyMeshRenderState(*this, op); break;
+    case MESH_INSTANCE: applyMeshInstance(*this, op); break;
+    case MESH_COPIES: applyMeshCopies(*this, op); break;
+    case MESH_SHADER: applyMeshShader(*this, op); break;
+    case MESH_PARENT: applyMeshParent(*this, op); break;
+    case MESH_GRID: buildGrid(*this, op); break;
+    case MESH_SPHERE: buildSphere(*this, op); break;
+    case MESH_TUBE: buildTube(*this, op); break;
+    case MESH_TEXT: applyMeshText(*this, op); break;
+    case MESH_FILE: applyMeshFile(*this, op); break;
+    case MESH_BAKE_TRANSFORM: bakeTransform(*this, op); break;
+    case MESH_NORMALS: computeNormals(*this, op); break;
+    case MESH_TWIST: twistPositions(*this, op); break;
+    case MESH_UV_TRANSFORM: transformTexCoords(*this, op); break;
+    case MESH_DISPLACE: displacePositions(*this, op); break;
+    default: break;
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#include "shell/scene_session.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+#include "platform/display.h"
+#include "platform/resources.h"
+#include "render/frame.h"
+#include "scene/scene_loader.h"
+#include "shell/build_pass.h"
+#include "shell/graphics.h"
+#include "shell/node_factory.h"
+#include "texture/asset_pack.h"
+
+namespace orvane {
+
+SceneContent embeddedContent() {
+    auto get = [](int id) { return platform::findResource(id).value_or(std::span<const std::byte>{}); };
+    return {get(platform::RESOURCE_SCENE_SCRIPT), get(platform::RESOURCE_ASSET_PACK), get(platform::RESOURCE_MUSIC)};
+}
+
+bool openRenderContext(int width, int height, std::string& error) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    screenWidth = width;
+    screenHeight = height;
+    if (!platform::openDemoWindow(width, height, false, error)) return false;
+    if (initGraphics(error)) return true;
+    closeRenderContext();
+    return false;
+}
+
+void closeRenderContext() {
+    shutdownGraphics();
+    platform::closeDemoWindow();
+}
+
+SceneSession::SceneSession(const SceneContent& content)
+    : registry(std::make_unique<NodeRegistry>()), clock(std::make_unique<ClockNode>()) {
+    setAssetPack(content.pack);
+    scan = loadScene(content.script, *registry, *clock, makeSceneNode);
+    buildAll(*registry, scan.recordCount, [](int) {});
+    clock->start();
+}
+
+SceneSession::~SceneSession() {
+    clock.reset();  // as the demo's shutdown: the clock, then the registry
+    registry.reset();
+}
+
+void SceneSession::render() {
+    renderFrame(*registry, *clock);
+    glFinish();
+}
+
+}  // namespace orvane

@@ -1,0 +1,126 @@
+// orvane-tool capture, run in-process on a small scene headless: PNG frames, identical
+// captures, --check figures, and an MP4 with the music that ffprobe reads back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orvane_tool/tool_command.h"
+#include "platform/resources.h"
+#include "scene_text/scene_text.h"
+#include "shell/embedded_resources.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A camera whose clear colour runs from black to white over two seconds.
+constexpr const char* SCENE = R"(
+camera start=0 end=145 {
+  anim {
+    CAM_CLEAR animated clear=1
+      key 0 smooth clear=1
+      key 2 smooth clear=1 red=255 green=255 blue=255
+  }
+}
+clock start=0 end=200 { anim { CLOCK_CAMERA } }
+)";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Capture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "orvane_capture_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        const auto compiled = scenetext::compileSceneText(SCENE);
+        ASSERT_TRUE(compiled.ok) << compiled.error.message;
+        const std::vector<std::byte> bytes = scenetext::writeSceneScript(compiled.document);
+        std::ofstream(dir / "scene.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  static_cast<std::streamsize>(bytes.size()));
+        platform::registerResources(EMBEDDED_RESOURCES);
+        const auto music = platform::findResource(platform::RESOURCE_MUSIC);
+        ASSERT_TRUE(music.has_value());
+        std::ofstream(dir / "music.ogg", std::ios::binary).write(reinterpret_cast<const char*>(music->data()),
+                                                                  static_cast<std::streamsize>(music->size()));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int capture(std::vector<std::string> extra, std::string* out = nullptr) {
+        std::vector<std::string> args{"capture", (dir / "scene.bin").string(), "--fps", "10", "--size", "64x48"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream o, e;
+        const int code = tool::runTool(views, o, e);
+        if (out != nullptr) *out = o.str();
+        EXPECT_EQ(code, 0) << e.str();
+        return code;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Capture, WritesOnePngPerFrameAndTheSameFramesEveryTime) {
+    ASSERT_EQ(capture({"--to", "1", "--music", (dir / "music.ogg").string(), "-o", (dir / "a/").string()}), 0);
+    ASSERT_EQ(capture({"--to", "1", "-o", (dir / "b/").string()}), 0);
+    for (int i = 0; i < 10; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", i);
+        ASSERT_TRUE(fs::exists(dir / "a" / name)) << name;
+        EXPECT_EQ(readFile(dir / "a" / name), readFile(dir / "b" / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "a" / "frame_000010.png"));
+    EXPECT_TRUE(fs::exists(dir / "a" / "music.ogg"));
+    // The clear colour brightens from frame to frame.
+    EXPECT_NE(readFile(dir / "a" / "frame_000001.png"), readFile(dir / "a" / "frame_000009.png"));
+}
+
+TEST_F(Capture, CheckPrintsHashesAndCpuFigures) {
+    std::string first, second;
+    ASSERT_EQ(capture({"--to", "2", "--check", "--hash-every", "5"}, &first), 0);
+    ASSERT_EQ(capture({"--to", "2", "--check", "--hash-every", "5"}, &second), 0);
+    EXPECT_NE(first.find("frame 0 time 0.0000 hash "), std::string::npos) << first;
+    EXPECT_NE(first.find("frame 15 time 1.5000 hash "), std::string::npos) << first;
+    EXPECT_NE(first.find("frames 20, engine cpu per frame: min "), std::string::npos) << first;
+    // Hash lines are the same in both runs (timings are not).
+    auto hashes = [](const std::string& text) { return text.substr(0, text.find("frames 20")); };
+    EXPECT_EQ(hashes(first), hashes(second));
+}
+
+std::string run(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+    return output;
+}
+
+TEST_F(Capture, Mp4HoldsTheFramesTheSizeAndTheMusic) {
+    const fs::path video = dir / "out.mp4";
+    ASSERT_EQ(capture({"--from", "1", "--to", "3", "--music", (dir / "music.ogg").string(), "-o", video.string()}), 0);
+    const std::string probe = run("ffprobe -v error -count_frames -show_entries stream=codec_type,codec_name,width,height,nb_read_frames "
+                                  "-show_entries format=duration -of default=noprint_wrappers=1 '" + video.string() + "'");
+    EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("width=64"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("height=48"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("nb_read_frames=20"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("codec_type=audio"), std::string::npos) << probe;
+    const std::size_t at = probe.find("duration=");
+    ASSERT_NE(at, std::string::npos) << probe;
+    EXPECT_NEAR(std::stod(probe.substr(at + 9)), 2.0, 0.1) << probe;
+}
+
+}  // namespace
+}  // namespace orvane

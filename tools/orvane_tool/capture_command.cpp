@@ -1,0 +1,241 @@
+// orvane-tool capture: the whole demo rendered offline, frame-exact, into a video with its
+// music, a directory of PNG frames, or (--check) timing figures and frame hashes.
+//
+// The clock advances by exactly 1/F per frame, so a capture is the same every time and does
+// not depend on the machine's speed. Frame k shows demo time k/F from --from on.
+#include <GL/gl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <ostream>
+#include <vector>
+
+#include "orvane_tool/file_io.h"
+#include "orvane_tool/progress_bar.h"
+#include "orvane_tool/tool_args.h"
+#include "orvane_tool/video_encoder.h"
+#include "scene/clock_node.h"
+#include "shell/scene_session.h"
+
+namespace orvane::tool {
+namespace {
+
+std::atomic<bool> interrupted{false};
+void onInterrupt(int) { interrupted = true; }
+
+struct CaptureOptions {
+    int fps = 60;
+    int width = 1024, height = 768;
+    double from = 0.0, to = DEMO_END_TIME;
+    std::string output;
+    bool check = false;
+    long hashEvery = 60;
+};
+
+bool parseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto w = std::from_chars(text.data(), text.data() + x, width);
+    const auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+    return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() &&
+           h.ptr == text.data() + text.size() && width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
+// 64-bit FNV-1a of a frame's bytes: equal frames, equal hashes.
+std::uint64_t frameHash(std::span<const std::uint8_t> bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+    return h;
+}
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool isDirectoryOutput(const std::string& path) {
+    struct stat st {};
+    return (!path.empty() && path.back() == '/') || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// The music in a temporary file for ffmpeg, removed when done.
+struct TempFile {
+    std::string path;
+    ~TempFile() {
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
+}  // namespace
+
+int runCapture(Args args, std::ostream& out, std::ostream& err) {
+    const ToolCommand& command = commandNamed("capture");
+    static constexpr std::string_view longNames[] = {"pack", "music", "fps", "size", "from", "to", "hash-every"};
+    static constexpr std::string_view flagNames[] = {"check"};
+    const auto parsed = parseArgs(args, command, "o", 0, 1, err, longNames, flagNames);
+    if (!parsed) return 2;
+    if (parsed->help) {
+        out << command.usage;
+        return 0;
+    }
+    CaptureOptions o;
+    o.check = parsed->flag("check");
+    double number = 0;
+    if (const std::string* v = parsed->option("fps")) {
+        if (!parseNumber(*v, number) || number < 1 || number > 1000 || number != static_cast<int>(number))
+            return usageError(command, "--fps takes a whole number of frames per second (1-1000)", err);
+        o.fps = static_cast<int>(number);
+    }
+    if (const std::string* v = parsed->option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
+        return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 1024x768", err);
+    if (const std::string* v = parsed->option("from"); v != nullptr && !parseNumber(*v, o.from))
+        return usageError(command, "--from takes seconds", err);
+    if (const std::string* v = parsed->option("to"); v != nullptr && !parseNumber(*v, o.to))
+        return usageError(command, "--to takes seconds", err);
+    if (const std::string* v = parsed->option("hash-every")) {
+        if (!parseNumber(*v, number) || number < 1) return usageError(command, "--hash-every takes a frame count", err);
+        o.hashEvery = static_cast<long>(number);
+    }
+    o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
+    if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
+    if (const std::string* v = parsed->option('o')) o.output = *v;
+    if (o.output.empty() && !o.check) return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
+
+    // The content: a scene with its pack and music, or the demo linked into this tool.
+    std::vector<std::byte> script, pack, music;
+    std::string error;
+    SceneContent content = embeddedContent();
+    if (!parsed->positional.empty()) {
+        auto load = [&](const std::string& path, std::vector<std::byte>& bytes) {
+            auto read = readFileBytes(path, error);
+            if (read) bytes = std::move(*read);
+            return read.has_value();
+        };
+        const std::string& scenePath = parsed->positional[0];
+        if (!load(scenePath, script)) return inputError(scenePath, error, err);
+        if (const std::string* p = parsed->option("pack"); p != nullptr && !load(*p, pack)) return inputError(*p, error, err);
+        if (const std::string* m = parsed->option("music"); m != nullptr && !load(*m, music))
+            return inputError(*m, error, err);
+        content = {script, pack, music};
+    } else if (content.script.empty()) {
+        return usageError(command, "this orvane-tool has no demo linked in: give SCENE.bin", err);
+    }
+
+    const bool toDirectory = !o.check && isDirectoryOutput(o.output);
+    if (toDirectory && mkdir(o.output.c_str(), 0777) != 0 && errno != EEXIST)
+        return inputError(o.output, std::strerror(errno), err);
+
+    if (!openRenderContext(o.width, o.height, error)) {
+        err << "orvane-tool capture: " << error << '\n';
+        return 1;
+    }
+    int code = 0;
+    {
+        SceneSession session(content);
+        const float dt = 1.0f / static_cast<float>(o.fps);
+        // Run the timeline up to --from without drawing, then take a frame after each step.
+        session.advance(0.0f);
+        while (session.clock->running && session.clock->time < o.from) session.advance(dt);
+        const double firstTime = session.clock->time;
+        const long total = static_cast<long>((o.to - firstTime) * o.fps + 0.5);
+
+        TempFile musicFile;
+        std::optional<VideoEncoder> video;
+        if (!o.check && !toDirectory) {
+            if (!content.music.empty()) {
+                char name[] = "/tmp/orvane-capture-music-XXXXXX";
+                const int fd = mkstemp(name);
+                if (fd >= 0) {
+                    close(fd);
+                    musicFile.path = name;
+                    writeFileAtomically(musicFile.path, content.music, error);
+                }
+            }
+            video = VideoEncoder::start({o.width, o.height, o.fps, o.output, musicFile.path, firstTime, o.to - firstTime},
+                                        error);
+            if (!video) {
+                err << "orvane-tool capture: " << error << '\n';
+                closeRenderContext();
+                return 1;
+            }
+        } else if (toDirectory && !content.music.empty()) {
+            writeFileAtomically(o.output + "/music.ogg", content.music, error);
+        }
+
+        interrupted = false;
+        struct sigaction action {}, previous{}, previousPipe{};
+        action.sa_handler = onInterrupt;
+        sigaction(SIGINT, &action, &previous);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previousPipe);
+
+        std::vector<std::uint8_t> frame(static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height) * 4);
+        std::vector<double> cpuTimes;
+        ProgressBar progress(err, o.check ? "checking" : "capturing", total, "frames");
+        long index = 0;
+        for (; index < total && session.clock->running && !interrupted; ++index) {
+            const double cpuStart = threadSeconds();
+            if (index > 0) session.advance(dt);
+            if (!session.clock->running) break;  // the step past the end of the timeline
+            session.render();
+            cpuTimes.push_back(threadSeconds() - cpuStart);
+            glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+            if (o.check) {
+                if (index % o.hashEvery == 0) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "frame %ld time %.4f hash %016llx\n", index, session.clock->time,
+                                  static_cast<unsigned long long>(frameHash(frame)));
+                    out << line;
+                }
+            } else if (toDirectory ? !writeFramePng(o.output, index, o.width, o.height, frame, error)
+                                   : !video->write(frame)) {
+                if (!toDirectory) error = "ffmpeg stopped taking frames";
+                code = 1;
+                break;
+            }
+            progress.update(index + 1);
+        }
+        progress.finish();
+        sigaction(SIGINT, &previous, nullptr);
+        sigaction(SIGPIPE, &previousPipe, nullptr);
+        if (video && !video->finish(error)) code = 1;
+        if (code != 0) err << "orvane-tool capture: " << error << '\n';
+        if (interrupted) err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";
+
+        if (o.check && !cpuTimes.empty()) {
+            std::vector<double> sorted = cpuTimes;
+            std::sort(sorted.begin(), sorted.end());
+            const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end()) - cpuTimes.begin();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "frames %zu, engine cpu per frame: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
+                          cpuTimes.size(), sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
+                          static_cast<long>(worst));
+            out << line;
+        } else if (code == 0) {
+            err << "orvane-tool capture: " << index << " frames written to " << o.output << '\n';
+        }
+    }
+    closeRenderContext();
+    return code;
+}
+
+}  // namespace orvane::tool

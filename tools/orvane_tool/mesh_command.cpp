@@ -1,0 +1,162 @@
+// orvane-tool mesh: one mesh of a scene built as the demo's build pass builds it, without
+// OpenGL, and written as JSON (its arrays and GPU-ready vertices) or as a Wavefront OBJ file.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "orvane_tool/file_io.h"
+#include "orvane_tool/pack_file.h"
+#include "orvane_tool/scene_build.h"
+#include "orvane_tool/script_file.h"
+#include "orvane_tool/tool_args.h"
+#include "scene/scene_loader.h"
+#include "scene_text/value_format.h"
+#include "shell/node_factory.h"
+
+namespace orvane::tool {
+namespace {
+
+enum class MeshFormat { Json, Obj };
+
+std::optional<MeshFormat> formatOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".json") return MeshFormat::Json;
+    if (extension == ".obj") return MeshFormat::Obj;
+    return std::nullopt;
+}
+
+// A JSON number in the shortest form that reads back to the same float; JSON has no NaN or
+// infinity, so those are written as the strings "nan", "-nan", "inf", "-inf".
+std::string jsonFloat(float value) {
+    const std::string text = scenetext::formatFloat(value);
+    return std::isfinite(value) ? text : '"' + text + '"';
+}
+
+template <typename Item, typename WriteItem>
+void jsonArray(std::ostream& out, const char* key, const std::vector<Item>& items, WriteItem writeItem, bool last) {
+    out << "  \"" << key << "\": [";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out << (i == 0 ? "\n    " : ",\n    ");
+        writeItem(items[i]);
+    }
+    out << (items.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
+}
+
+void writeJson(std::ostream& out, const MeshNode& mesh) {
+    auto vec3 = [&](const Vec3& v) {
+        out << '[' << jsonFloat(v.x) << ", " << jsonFloat(v.y) << ", " << jsonFloat(v.z) << ']';
+    };
+    auto uv = [&](const TexCoord& t) { out << '[' << jsonFloat(t.u) << ", " << jsonFloat(t.v) << ']'; };
+    out << "{\n";
+    jsonArray(out, "positions", mesh.positions, vec3, false);
+    jsonArray(out, "texCoords", mesh.texCoords, uv, false);
+    jsonArray(out, "normals", mesh.normals, vec3, false);
+    jsonArray(
+        out, "corners", mesh.corners,
+        [&](const MeshCorner& c) {
+            out << '[' << c.positionIndex << ", " << c.normalIndex << ", " << c.texCoordIndex << ']';
+        },
+        false);
+    jsonArray(
+        out, "vertices", mesh.geometry.vertices,
+        [&](const MeshVertex& v) {
+            out << "{\"position\": ";
+            vec3(v.position);
+            out << ", \"normal\": ";
+            vec3(v.normal);
+            out << ", \"tangent\": ";
+            vec3(v.tangent);
+            out << ", \"binormal\": ";
+            vec3(v.binormal);
+            out << ", \"texCoord\": ";
+            uv(v.texCoord);
+            out << '}';
+        },
+        true);
+    out << "}\n";
+}
+
+// OBJ indices count from 1; a corner is position/texCoord/normal.
+void writeObj(std::ostream& out, const MeshNode& mesh) {
+    out << "# orvane mesh: " << mesh.positionCount() << " positions, " << mesh.texCoordCount()
+        << " texture coordinates, " << mesh.normalCount() << " normals, " << mesh.cornerCount() / 3 << " triangles\n";
+    using scenetext::formatFloat;
+    for (const Vec3& p : mesh.positions)
+        out << "v " << formatFloat(p.x) << ' ' << formatFloat(p.y) << ' ' << formatFloat(p.z) << '\n';
+    for (const TexCoord& t : mesh.texCoords) out << "vt " << formatFloat(t.u) << ' ' << formatFloat(t.v) << '\n';
+    for (const Vec3& n : mesh.normals)
+        out << "vn " << formatFloat(n.x) << ' ' << formatFloat(n.y) << ' ' << formatFloat(n.z) << '\n';
+    for (std::size_t c = 0; c + 2 < mesh.corners.size(); c += 3) {
+        out << 'f';
+        for (std::size_t k = c; k < c + 3; ++k) {
+            const MeshCorner& corner = mesh.corners[k];
+            out << ' ' << std::int64_t{corner.positionIndex} + 1 << '/' << std::int64_t{corner.texCoordIndex} + 1 << '/'
+                << std::int64_t{corner.normalIndex} + 1;
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+int runMesh(Args args, std::ostream& out, std::ostream& err) {
+    const ToolCommand& command = commandNamed("mesh");
+    static constexpr std::string_view LONG_OPTIONS[] = {"pack"};
+    const auto parsed = parseArgs(args, command, "o", 2, 2, err, LONG_OPTIONS);
+    if (!parsed) return 2;
+    if (parsed->help) {
+        out << command.usage;
+        return 0;
+    }
+    const std::string* output = parsed->option('o');
+    if (output == nullptr) return usageError(command, "-o OUT.json or -o OUT.obj is required", err);
+    const auto format = formatOf(*output);
+    if (!format) return usageError(command, "the output file must end in .json or .obj", err);
+    const std::string& scenePath = parsed->positional[0];
+    const std::string& indexText = parsed->positional[1];
+    int index = -1;
+    const auto indexResult = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
+    if (indexResult.ec != std::errc() || indexResult.ptr != indexText.data() + indexText.size() || index < 0)
+        return usageError(command, "INDEX '" + indexText + "' is not a mesh position (0, 1, ...)", err);
+
+    const auto scene = readScriptFile(scenePath, Strictness::AllowTrailing, err);
+    if (!scene) return 1;
+    std::optional<PackFile> pack;
+    if (const std::string* packPath = parsed->option(std::string_view("pack"))) {
+        pack = readPackFile(*packPath, err);
+        if (!pack) return 1;
+    }
+    NodeRegistry registry;
+    ClockNode clock;
+    loadScene(scene->bytes, registry, clock, makeSceneNode);
+    auto* mesh = dynamic_cast<MeshNode*>(registry.list(NodeCategory::Mesh).get(index));
+    if (mesh == nullptr)
+        return inputError(scenePath,
+                          "there is no mesh " + indexText + " (the scene has " +
+                              std::to_string(registry.list(NodeCategory::Mesh).count()) + " mesh records)",
+                          err);
+    {
+        const BuildScope scope(registry, pack ? std::span<const std::byte>(pack->bytes) : std::span<const std::byte>());
+        buildAllTextures(registry);
+        buildMeshArrays(*mesh);
+    }
+
+    std::ostringstream text;
+    if (*format == MeshFormat::Json)
+        writeJson(text, *mesh);
+    else
+        writeObj(text, *mesh);
+    const std::string bytes = text.str();
+    std::string error;
+    if (!writeFileAtomically(*output, std::as_bytes(std::span(bytes.data(), bytes.size())), error))
+        return inputError(*output, "cannot write: " + error, err);
+    return 0;
+}
+
+}  // namespace orvane::tool

@@ -1,0 +1,52 @@
+// orvane-tool pack: files into an asset pack, each entry named by its file's base name.
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <ostream>
+
+#include "orvane_tool/file_io.h"
+#include "orvane_tool/pack_file.h"
+#include "orvane_tool/tool_args.h"
+
+namespace orvane::tool {
+
+int runPack(Args args, std::ostream& out, std::ostream& err) {
+    const ToolCommand& command = commandNamed("pack");
+    const auto parsed = parseArgs(args, command, "o", 1, std::numeric_limits<std::size_t>::max(), err);
+    if (!parsed) return 2;
+    if (parsed->help) {
+        out << command.usage;
+        return 0;
+    }
+    const std::string* output = parsed->option('o');
+    if (output == nullptr) return usageError(command, "-o PACK.pak is required", err);
+
+    // Every name is checked before any file is read, so a refused list costs nothing.
+    std::map<std::string, std::string> pathOfName;
+    for (const std::string& path : parsed->positional) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (const std::string reason = unsafeFileNameReason(name); !reason.empty())
+            return inputError(path, "cannot be packed: " + reason, err);
+        if (name.size() > PACK_NAME_MAX)
+            return inputError(path,
+                              "its name is " + std::to_string(name.size()) + " bytes; an entry name holds at most " +
+                                  std::to_string(PACK_NAME_MAX),
+                              err);
+        const auto [it, added] = pathOfName.emplace(name, path);
+        if (!added) return inputError(path, "its name '" + name + "' is already taken by " + it->second, err);
+    }
+
+    std::vector<std::byte> pack;
+    std::string error;
+    for (const std::string& path : parsed->positional) {
+        const auto bytes = readFileBytes(path, error);
+        if (!bytes) return inputError(path, error, err);
+        if (bytes->size() > std::numeric_limits<std::uint32_t>::max())
+            return inputError(path, "too large for a pack entry (at most 4 GiB - 1 bytes)", err);
+        appendPackEntry(pack, std::filesystem::path(path).filename().string(), *bytes);
+    }
+    if (!writeFileAtomically(*output, pack, error)) return inputError(*output, "cannot write: " + error, err);
+    return 0;
+}
+
+}  // namespace orvane::tool

@@ -1,0 +1,51 @@
+// orvane-tool unpack: every entry of an asset pack written as a file into a directory.
+#include <filesystem>
+#include <map>
+#include <ostream>
+
+#include "orvane_tool/file_io.h"
+#include "orvane_tool/pack_file.h"
+#include "orvane_tool/tool_args.h"
+
+namespace orvane::tool {
+
+int runUnpack(Args args, std::ostream& out, std::ostream& err) {
+    const ToolCommand& command = commandNamed("unpack");
+    const auto parsed = parseArgs(args, command, "d", 1, 1, err);
+    if (!parsed) return 2;
+    if (parsed->help) {
+        out << command.usage;
+        return 0;
+    }
+    const std::string* directory = parsed->option('d');
+    if (directory == nullptr) return usageError(command, "-d DIR is required", err);
+    const std::string& input = parsed->positional[0];
+    const auto pack = readPackFile(input, err);
+    if (!pack) return 1;
+
+    // The whole pack is checked before anything is written.
+    std::map<std::string_view, std::size_t> firstWithName;
+    for (std::size_t i = 0; i < pack->entries.size(); ++i) {
+        const PackEntry& entry = pack->entries[i];
+        const std::string where = "byte " + std::to_string(entry.offset) + ": entry " + std::to_string(i);
+        if (const std::string reason = unsafeFileNameReason(entry.name); !reason.empty())
+            return inputError(input, where + " has an unsafe name: " + reason, err);
+        const auto [it, added] = firstWithName.emplace(entry.name, i);
+        if (!added)
+            return inputError(
+                input, where + " repeats the name '" + entry.name + "' of entry " + std::to_string(it->second), err);
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(*directory, ec);
+    if (ec) return inputError(*directory, "cannot create: " + ec.message(), err);
+    std::string error;
+    for (const PackEntry& entry : pack->entries) {
+        const std::string path = (std::filesystem::path(*directory) / entry.name).string();
+        const std::span<const std::byte> data(pack->bytes.data() + entry.dataOffset, entry.size);
+        if (!writeFileAtomically(path, data, error)) return inputError(path, "cannot write: " + error, err);
+    }
+    return 0;
+}
+
+}  // namespace orvane::tool

@@ -1,0 +1,46 @@
+// Writing captured frames: to a video through an ffmpeg child process fed raw RGBA frames on
+// a pipe (no shell; arguments passed as they are), or to a directory of numbered PNG files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace orvane::tool {
+
+struct VideoSettings {
+    int width = 0, height = 0;
+    int fps = 60;
+    std::string output;      // .mp4 or .mkv
+    std::string musicFile;   // Ogg Vorbis to mux, "" for none
+    double musicStart = 0.0;  // seconds into the music where the video starts
+    double duration = 0.0;    // seconds of music to keep
+};
+
+class VideoEncoder {
+public:
+    // Starts ffmpeg; empty with `error` set when it cannot be started.
+    static std::optional<VideoEncoder> start(const VideoSettings& settings, std::string& error);
+    VideoEncoder(VideoEncoder&& other) noexcept;
+    VideoEncoder& operator=(VideoEncoder&& other) noexcept;
+    ~VideoEncoder();
+
+    // One frame of width x height RGBA pixels, bottom row first (as OpenGL reads them).
+    bool write(std::span<const std::uint8_t> rgba);
+    // Closes the pipe and waits for ffmpeg to finish the file; false if it failed.
+    bool finish(std::string& error);
+
+private:
+    VideoEncoder(pid_t pid, int pipe) : pid_(pid), pipe_(pipe) {}
+    pid_t pid_ = -1;
+    int pipe_ = -1;
+};
+
+// frame_NNNNNN.png in `directory`, RGBA, top row first; false with `error` set on failure.
+bool writeFramePng(const std::string& directory, long index, int width, int height, std::span<const std::uint8_t> rgba,
+                   std::string& error);
+
+}  // namespace orvane::tool
