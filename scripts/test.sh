@@ -2,6 +2,7 @@
 # Runs every test headless, from a fresh Debian 12 machine on: installs what is missing,
 # configures and builds three trees, and fails on the first failing test or sanitizer report.
 #   build-asan  g++, AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests once more
+#               (only the unit-test executable is built there)
 #   build-fuzz  clang (so both compilers build warning-free): libFuzzer targets, bounded time
 #   build       g++, RelWithDebInfo: every test (run last, so its summary closes the output)
 set -euo pipefail
@@ -18,13 +19,14 @@ configure() {  # DIR, extra cmake arguments...
 
 echo "== sanitizer build: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON
-cmake --build build-asan -j"$jobs"
+cmake --build build-asan -j"$jobs" --target orvane_unit_tests
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
 
 echo "== clang build: fuzz targets"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON
-cmake --build build-fuzz -j"$jobs"
+# The fuzz targets, and the demo and the tool, so all engine and tool code builds under clang.
+cmake --build build-fuzz -j"$jobs" --target orvane_fuzz_targets orvane orvane-tool
 ctest --test-dir build-fuzz -L fuzz --output-on-failure
 
 echo "== main build: every test"
