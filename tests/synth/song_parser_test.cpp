@@ -97,7 +97,8 @@ section one bars=2 beats_per_bar=2 gain=0..1 {
 }
 
 TEST(SynthSongParser, SongsWithoutSettingsTakeTheDefaults) {
-    const Song& song = parsed(parseSong("instrument a { }\npattern p { C4 }\nsection s { a p }\n"));
+    const auto result = parseSong("instrument a { }\npattern p { C4 }\nsection s { a p }\n");
+    const Song& song = parsed(result);
     EXPECT_EQ(song.tempo, 126.0f);
     EXPECT_EQ(song.stepsPerBeat, 4);
     ASSERT_EQ(song.sections.size(), 1u);
