@@ -196,6 +196,8 @@ std::vector<ErrorCase> errorCases() {
         {"zero bars", HEAD + "section s bars=0 { }\n", 3, 16, "bars 0 is out of range"},
         {"section never closed", HEAD + "section s {\n  a p", 4, 6, "expected '}' to close the section"},
         {"first error wins", HEAD + "section s {\n  b p\n  a q\n}\n", 4, 3, "unknown instrument 'b'"},
+        {"song over an hour", "song tempo=60\n" + HEAD + "section a bars=899 { }\nsection b bars=1 { }\n", 5, 9,
+         "the song would last over 3600 seconds by the end of this section"},
     };
 }
 

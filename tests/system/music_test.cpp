@@ -44,7 +44,7 @@ TEST(MusicPlayer, PlaysTheDecodedMusicToTheDevice) {
     releaseAudio(player);
     EXPECT_FALSE(player.system);
 
-    // 16-bit stereo samples: the music's chord, not silence.
+    // 16-bit stereo samples: the music, not silence.
     const std::vector<std::byte> written = readAll(output.c_str());
     ASSERT_GT(written.size(), 44100u);
     int peak = 0;

@@ -1,6 +1,7 @@
 // orvane-tool synth: a song text rendered by the synthesiser and written as Ogg Vorbis (and,
 // if asked, as WAV), with a progress bar on standard error.
 #include <cstdio>
+#include <iomanip>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -30,11 +31,8 @@ public:
         shown_ = percent;
         const int filled = percent * BAR_WIDTH / 100;
         err_ << "\rsynth [" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '.') << "] "
-             << (percent < 10    ? "  "
-                 : percent < 100 ? " "
-                                 : "")
-             << percent << '%';
+             << std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '.') << "] " << std::setw(3) << percent
+             << '%';
         if (percent == 100) err_ << '\n';
         err_.flush();
     }

@@ -66,8 +66,8 @@
 //
 // Names are letters, digits and '_', not starting with a digit; each instrument and pattern
 // name is defined once, before the sections that use it. The master bus has a DC filter and
-// a look-ahead limiter (ceiling -1 dBFS), so the song never clips. Errors are reported as
-// LINE:COLUMN and a message; the first one stops parsing.
+// a look-ahead limiter (ceiling -1 dBFS), so the song never clips. A song lasts at most an
+// hour. Errors are reported as LINE:COLUMN and a message; the first one stops parsing.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,9 @@
 namespace orvane::synth {
 namespace {
 
+// A render holds the whole song in memory (about 21 MB a minute), so songs stay under an hour.
+constexpr int MAX_SONG_SECONDS = 3600;
+
 // Thrown inside the parser only; parseSong turns it into its result.
 struct ParseFailure {
     SongError error;
@@ -259,8 +262,15 @@ public:
             fail(head, "expected song, delay, reverb, instrument, pattern or section, found " + describe(head));
         }
         if (song_.sections.empty()) fail(tokens_.back(), "the song has no sections");
-        for (Section& section : song_.sections)
+        double seconds = song_.tail;
+        for (std::size_t i = 0; i < song_.sections.size(); ++i) {
+            Section& section = song_.sections[i];
             if (section.beatsPerBar == 0) section.beatsPerBar = song_.beatsPerBar;
+            seconds += static_cast<double>(section.bars) * section.beatsPerBar * 60.0 / song_.tempo;
+            if (seconds > MAX_SONG_SECONDS)
+                fail(sectionNames_[i], "the song would last over " + std::to_string(MAX_SONG_SECONDS) +
+                                           " seconds by the end of this section");
+        }
         return std::move(song_);
     }
 
@@ -452,6 +462,7 @@ private:
         if (name.kind != TokenKind::Word || !isName(name.text))
             fail(name, "expected the section's name (letters, digits and '_'), found " + describe(name));
         section.name = std::string(name.text);
+        sectionNames_.push_back(name);
         std::set<std::string_view> seen;
         while (peek().kind == TokenKind::Word) {
             const Token& token = next();
@@ -540,6 +551,7 @@ private:
     std::size_t pos_ = 0;
     Song song_;
     std::set<std::string_view> settingsSeen_;
+    std::vector<Token> sectionNames_;                              // where each section is named, for the length check
     std::map<std::string_view, std::pair<int, int>> instruments_;  // name -> index, line
     std::map<std::string_view, std::pair<int, int>> patterns_;
 };
