@@ -2,19 +2,14 @@
 // OpenGL, and written as JSON (its arrays and GPU-ready vertices) or as a Wavefront OBJ file.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <sstream>
 
 #include "orvane_tool/file_io.h"
-#include "orvane_tool/pack_file.h"
 #include "orvane_tool/scene_build.h"
-#include "orvane_tool/script_file.h"
 #include "orvane_tool/tool_args.h"
-#include "scene/scene_loader.h"
 #include "scene_text/value_format.h"
-#include "shell/node_factory.h"
 
 namespace orvane::tool {
 namespace {
@@ -118,32 +113,13 @@ int runMesh(Args args, std::ostream& out, std::ostream& err) {
     if (output == nullptr) return usageError(command, "-o OUT.json or -o OUT.obj is required", err);
     const auto format = formatOf(*output);
     if (!format) return usageError(command, "the output file must end in .json or .obj", err);
-    const std::string& scenePath = parsed->positional[0];
-    const std::string& indexText = parsed->positional[1];
-    int index = -1;
-    const auto indexResult = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
-    if (indexResult.ec != std::errc() || indexResult.ptr != indexText.data() + indexText.size() || index < 0)
-        return usageError(command, "INDEX '" + indexText + "' is not a mesh position (0, 1, ...)", err);
-
-    const auto scene = readScriptFile(scenePath, Strictness::AllowTrailing, err);
-    if (!scene) return 1;
-    std::optional<PackFile> pack;
-    if (const std::string* packPath = parsed->option(std::string_view("pack"))) {
-        pack = readPackFile(*packPath, err);
-        if (!pack) return 1;
-    }
-    NodeRegistry registry;
-    ClockNode clock;
-    loadScene(scene->bytes, registry, clock, makeSceneNode);
-    auto* mesh = dynamic_cast<MeshNode*>(registry.list(NodeCategory::Mesh).get(index));
-    if (mesh == nullptr)
-        return inputError(scenePath,
-                          "there is no mesh " + indexText + " (the scene has " +
-                              std::to_string(registry.list(NodeCategory::Mesh).count()) + " mesh records)",
-                          err);
+    int code = 0;
+    const auto scene = loadCommandScene(*parsed, command, NodeCategory::Mesh, "mesh", err, code);
+    if (!scene) return code;
+    auto* mesh = dynamic_cast<MeshNode*>(&scene->node(NodeCategory::Mesh));
     {
-        const BuildScope scope(registry, pack ? std::span<const std::byte>(pack->bytes) : std::span<const std::byte>());
-        buildAllTextures(registry);
+        const BuildScope scope(scene->registry, scene->packBytes());
+        buildAllTextures(scene->registry);
         buildMeshArrays(*mesh);
     }
 

@@ -1,7 +1,12 @@
 #include "orvane_tool/scene_build.h"
 
+#include <charconv>
+
 #include "mesh/mesh_ops.h"
+#include "orvane_tool/script_file.h"
 #include "scene/active_registry.h"
+#include "scene/scene_loader.h"
+#include "shell/node_factory.h"
 #include "texture/asset_pack.h"
 #include "texture/texture_work.h"
 
@@ -17,12 +22,47 @@ BuildScope::~BuildScope() {
     setAssetPack({});
 }
 
-void buildAllTextures(NodeRegistry& registry) {
-    resetTextureWork();
-    for (SceneNode& texture : registry.list(NodeCategory::Texture)) {
-        texture.applyBuildOps();
-        texture.applyAnimOps();
+std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const ToolCommand& command,
+                                               NodeCategory category, const char* what, std::ostream& err, int& code) {
+    const std::string& scenePath = args.positional[0];
+    const std::string& indexText = args.positional[1];
+    auto scene = std::make_unique<CommandScene>();
+    const auto parsed = std::from_chars(indexText.data(), indexText.data() + indexText.size(), scene->index);
+    if (parsed.ec != std::errc() || parsed.ptr != indexText.data() + indexText.size() || scene->index < 0) {
+        code = usageError(command, "INDEX '" + indexText + "' is not a " + what + " position (0, 1, ...)", err);
+        return nullptr;
     }
+    code = 1;
+    const auto script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
+    if (!script) return nullptr;
+    if (const std::string* packPath = args.option(std::string_view("pack"))) {
+        scene->pack = readPackFile(*packPath, err);
+        if (!scene->pack) return nullptr;
+    }
+    loadScene(script->bytes, scene->registry, scene->clock, makeSceneNode);
+    const int count = scene->registry.list(category).count();
+    if (scene->index >= count) {
+        inputError(scenePath,
+                   std::string("there is no ") + what + " " + indexText + " (the scene has " + std::to_string(count) +
+                       " " + what + " records)",
+                   err);
+        return nullptr;
+    }
+    code = 0;
+    return scene;
+}
+
+void buildTextures(NodeRegistry& registry, int last) {
+    resetTextureWork();
+    PtrList<SceneNode>& textures = registry.list(NodeCategory::Texture);
+    for (int i = 0; i <= last && i < textures.count(); ++i) {
+        textures.get(i)->applyBuildOps();
+        textures.get(i)->applyAnimOps();
+    }
+}
+
+void buildAllTextures(NodeRegistry& registry) {
+    buildTextures(registry, registry.list(NodeCategory::Texture).count() - 1);
 }
 
 namespace {

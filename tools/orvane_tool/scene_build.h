@@ -2,12 +2,38 @@
 // OpenGL: the build operations of each node in the order its build runs them, minus the upload.
 #pragma once
 
+#include <iosfwd>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "mesh/mesh_node.h"
+#include "orvane_tool/pack_file.h"
+#include "orvane_tool/tool_args.h"
+#include "scene/clock_node.h"
 #include "scene/scene_node.h"
 
 namespace orvane::tool {
+
+// The scene of a "SCENE.bin INDEX [--pack PACK.pak]" command, loaded as the demo loads it, with
+// INDEX naming a node of one category.
+struct CommandScene {
+    std::optional<PackFile> pack;
+    NodeRegistry registry;
+    ClockNode clock;
+    int index = -1;
+
+    std::span<const std::byte> packBytes() const {
+        return pack ? std::span<const std::byte>(pack->bytes) : std::span<const std::byte>();
+    }
+    SceneNode& node(NodeCategory category) { return *registry.list(category).get(index); }
+};
+
+// Reads the command's positional SCENE.bin and INDEX and its --pack; `what` names the category
+// in messages ("texture", "mesh"). Empty after printing the error, with `code` the exit code.
+std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const ToolCommand& command,
+                                               NodeCategory category, const char* what, std::ostream& err, int& code);
 
 // The process's asset pack and active registry for the length of one build; the engine keeps
 // only views of them, so both are cleared again when the scope ends.
@@ -23,6 +49,8 @@ public:
 // state starts as at start-up, so store slots and the random state carry from one texture to
 // the next as in the demo.
 void buildAllTextures(NodeRegistry& registry);
+// The same for textures 0 to `last` only.
+void buildTextures(NodeRegistry& registry, int last);
 
 // A mesh as its build does it minus the upload: animated operations, then build operations,
 // then the GPU-ready geometry (buildGeometry). MESH_TEXT is skipped: its display lists need

@@ -2,19 +2,13 @@
 // OpenGL, and written as a TGA or PNG image.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <ostream>
 
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/image_file.h"
-#include "orvane_tool/pack_file.h"
-#include "orvane_tool/script_file.h"
+#include "orvane_tool/scene_build.h"
 #include "orvane_tool/tool_args.h"
-#include "scene/scene_loader.h"
-#include "shell/node_factory.h"
-#include "texture/asset_pack.h"
 #include "texture/texture_node.h"
-#include "texture/texture_work.h"
 
 namespace orvane::tool {
 namespace {
@@ -28,27 +22,6 @@ std::optional<ImageFormat> formatOf(const std::string& path) {
     if (extension == ".tga") return ImageFormat::Tga;
     if (extension == ".png") return ImageFormat::Png;
     return std::nullopt;
-}
-
-// The process's asset pack for the length of one build; the engine keeps only a view.
-class AssetPackScope {
-public:
-    explicit AssetPackScope(std::span<const std::byte> pack) { setAssetPack(pack); }
-    ~AssetPackScope() { setAssetPack({}); }
-    AssetPackScope(const AssetPackScope&) = delete;
-    AssetPackScope& operator=(const AssetPackScope&) = delete;
-};
-
-// Textures 0..last in script order, each as its build does it minus the upload: build
-// operations, then animated operations. The working state starts as at start-up, so store
-// slots and the random generator carry from one texture to the next as in the demo.
-void buildTextures(PtrList<SceneNode>& textures, int last) {
-    resetTextureWork();
-    for (int i = 0; i <= last; ++i) {
-        SceneNode* node = textures.get(i);
-        node->applyBuildOps();
-        node->applyAnimOps();
-    }
 }
 
 }  // namespace
@@ -66,35 +39,15 @@ int runTexture(Args args, std::ostream& out, std::ostream& err) {
     if (output == nullptr) return usageError(command, "-o OUT.tga or -o OUT.png is required", err);
     const auto format = formatOf(*output);
     if (!format) return usageError(command, "the output file must end in .tga or .png", err);
-    const std::string& scenePath = parsed->positional[0];
-    const std::string& indexText = parsed->positional[1];
-    int index = -1;
-    const auto indexResult = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
-    if (indexResult.ec != std::errc() || indexResult.ptr != indexText.data() + indexText.size() || index < 0)
-        return usageError(command, "INDEX '" + indexText + "' is not a texture position (0, 1, ...)", err);
-
-    const auto scene = readScriptFile(scenePath, Strictness::AllowTrailing, err);
-    if (!scene) return 1;
-    std::optional<PackFile> pack;
-    if (const std::string* packPath = parsed->option(std::string_view("pack"))) {
-        pack = readPackFile(*packPath, err);
-        if (!pack) return 1;
-    }
-    NodeRegistry registry;
-    ClockNode clock;
-    loadScene(scene->bytes, registry, clock, makeSceneNode);
-    PtrList<SceneNode>& textures = registry.list(NodeCategory::Texture);
-    if (index >= textures.count())
-        return inputError(scenePath,
-                          "there is no texture " + indexText + " (the scene has " + std::to_string(textures.count()) +
-                              " texture records)",
-                          err);
+    int code = 0;
+    const auto scene = loadCommandScene(*parsed, command, NodeCategory::Texture, "texture", err, code);
+    if (!scene) return code;
     {
-        const AssetPackScope packScope(pack ? std::span<const std::byte>(pack->bytes) : std::span<const std::byte>());
-        buildTextures(textures, index);
+        const BuildScope scope(scene->registry, scene->packBytes());
+        buildTextures(scene->registry, scene->index);
     }
 
-    const auto& texture = static_cast<const TextureNode&>(*textures.get(index));
+    const auto& texture = static_cast<const TextureNode&>(scene->node(NodeCategory::Texture));
     std::string error;
     std::optional<std::vector<std::byte>> image;
     if (*format == ImageFormat::Tga) {
