@@ -53,10 +53,27 @@ struct OverlayRect {
     Rgba colour{1.0f, 1.0f, 1.0f, 1.0f};  // modulates the texture; alpha drives the blend
 };
 
+// Near and far planes of every perspective projection; the near plane is the 32-bit 0.01
+// widened to double (0.009999999776482582).
+inline constexpr double PERSPECTIVE_NEAR = static_cast<double>(0.01f);
+inline constexpr double PERSPECTIVE_FAR = 100.0;
+
+// The fov for which applyView last loaded a projection (0 before the first); the screen-space
+// routines' resetProjection reads it too.
+extern float cachedFov;
+
+// The look-at up vector for a roll in degrees: (sin r, cos r, 0) with r the roll in radians as
+// a 32-bit float (pi taken as the float 3.14159).
+Vec3 rollUpVector(float rollDegrees);
+
 class CameraNode : public SceneNode {
 public:
     void applyOp(Operation& op) override;
     void build() override { applyAnimOps(); }
+    // Loads the camera's own projection (fov x aspect vertical degrees, aspect) only when fov
+    // differs from cachedFov; otherwise the projection in force stays (the previous frame's
+    // resetProjection). Then the look-at view on the model-view matrix.
+    void applyView() const;
 
     Vec3 eye{};
     Vec3 target{0.0f, 0.0f, -10.0f};

@@ -1,29 +1,107 @@
-// The frame, pass by pass. What exists so far: camera choice, the clears and the swap; the
-// view, fog, capture pass, lights, meshes, particles and screen-space effects join as their
-// subsystems land.
+// The frame, pass by pass. The order of GL state changes is what every frame looks like:
+// several passes rely on state an earlier one left (the capture pass's lights, the alpha
+// function the materials set, the projection the previous frame's endScreenSpace loaded).
 #include "render/frame.h"
 
 #include <GL/gl.h>
 
+#include "particles/particle_node.h"
 #include "platform/display.h"
 #include "platform/gl_context.h"
+#include "render/mesh_pass.h"
+#include "render/screen_effects.h"
+#include "render/screen_space.h"
+#include "shading/light_node.h"
+#include "shell/graphics.h"
 
 namespace orvane {
+namespace {
 
-CameraNode* currentCamera = nullptr;
-
-void renderScene(CameraNode& camera) {
-    // --- Clear: the camera's colour (or its fog colour), or only depth when it clears nothing.
+void applyClear(const CameraNode& camera) {
     if (camera.frameClear.enabled) {
         const Rgba& c = camera.frameClear.useFogColour ? camera.fog.colour : camera.frameClear.colour;
         glClearColor(c[0], c[1], c[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the clear colour stays what it was
     }
-    // --- Main clear, always, with the clear colour now in force.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Fog stays as set for the rest of the frame, screen-space passes included.
+void applyFog(const FogSettings& fog) {
+    if (fog.mode == FOG_OFF) {
+        glDisable(GL_FOG);
+        return;
+    }
+    glFogfv(GL_FOG_COLOR, fog.colour.data());
+    glFogi(GL_FOG_MODE, fog.mode);
+    glFogf(GL_FOG_DENSITY, fog.density);
+    glFogf(GL_FOG_START, fog.start);
+    glFogf(GL_FOG_END, fog.end);
+    glEnable(GL_FOG);
+}
+
+// The background is a screen rectangle, so it is drawn in screen space: before the scene, with
+// depth test and lighting off, and the camera's projection, view and the enable, blend, colour
+// and texture state restored afterwards so the scene passes see exactly what they would without
+// it. (Drawn under the 3D projection, as the frame's step order would literally have it, a
+// rectangle in pixel units would land far off screen.)
+void drawBackground(const OverlayRect& background, const NodeRegistry& registry) {
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    beginScreenSpace();
+    drawOverlay(background, registry);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+}  // namespace
+
+CameraNode* currentCamera = nullptr;
+
+void renderScene(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock) {
+    applyClear(camera);
+    applyFog(camera.fog);
+
+    // Capture pass: the camera's view squeezed into 128 x 128, copied into captureTexture for the
+    // glow, the ring blurs and meshes that show it (this frame's image in the main pass).
+    glPushMatrix();
+    glViewport(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
+    lightPass(registry, clock);
+    meshPass(registry, clock);
+    if (captureTexture != nullptr) captureFrame(*captureTexture);
+    glPopMatrix();
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // always, with the clear colour in force
     glViewport(0, 0, screenWidth, screenHeight);
+    if (camera.background.texture != -1) drawBackground(camera.background, registry);
+    if (camera.viewport.enabled) {
+        const PixelRect v = subViewportRect(camera.viewport, screenWidth, screenHeight);
+        glViewport(v.x, v.y, v.width, v.height);
+    }
+
+    lightPass(registry, clock);
+    meshPass(registry, clock);
+    particlePass(registry, clock);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+
+    drawGlow(camera);
+    drawRingBlurs(camera);
+    glViewport(0, 0, screenWidth, screenHeight);
+    beginScreenSpace();
+    drawOverlays(camera, registry);
+    drawTexts(camera);
+    drawFade(camera);
+    endScreenSpace();
 }
 
 void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
@@ -38,7 +116,8 @@ void renderFrame(NodeRegistry& registry, const ClockNode& clock) {
     if (clock.cameraIndex != -1)
         currentCamera = static_cast<CameraNode*>(registry.list(NodeCategory::Camera).get(clock.cameraIndex));
     if (currentCamera != nullptr) {
-        renderScene(*currentCamera);
+        currentCamera->applyView();
+        renderScene(*currentCamera, registry, clock);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
 }

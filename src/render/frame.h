@@ -17,7 +17,8 @@ void drawFrame(NodeRegistry& registry, const ClockNode& clock);
 void renderFrame(NodeRegistry& registry, const ClockNode& clock);
 void presentFrame();
 
-// The body of a frame for one camera.
-void renderScene(CameraNode& camera);
+// The body of a frame for one camera, after its applyView: clears and fog, the 128 x 128
+// capture pass, the background, the scene passes, then the screen-space effects.
+void renderScene(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock);
 
 }  // namespace orvane

@@ -1,0 +1,152 @@
+#include "render/screen_effects.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "camera/camera_ops.h"
+#include "platform/gl_context.h"
+#include "render/screen_space.h"
+#include "scene/float_convert.h"
+#include "shell/graphics.h"
+
+namespace orvane {
+namespace {
+
+// A quad from (x0, y0) to (x1, y1) with the whole texture on it.
+void screenQuad(float x0, float y0, float x1, float y1) {
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(x0, y0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(x1, y0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(x1, y1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(x0, y1);
+}
+
+// Additive copies of the capture image: untextured unit 1, screen space, the capture bound.
+void beginCaptureCopies(GLenum sourceFactor) {
+    setTextureUnits(false, false);
+    beginScreenSpace();
+    glBlendFunc(sourceFactor, GL_ONE);
+    glEnable(GL_BLEND);
+    if (captureTexture != nullptr) captureTexture->bind();
+}
+
+// Calls fn(op) for every enabled operation of `type` in the camera's list, in list order.
+template <typename Fn>
+void forEachEnabled(const CameraNode& camera, std::uint8_t type, Fn fn) {
+    for (const Operation& op : camera.animOps)
+        if (op.opType() == type && op.enabled()) fn(op);
+}
+
+}  // namespace
+
+GlowCopy glowCopy(const GlowSettings& glow, int i, int screenW) {
+    const float d = static_cast<float>(i) / static_cast<float>(glow.count);
+    const float fade = 1.0f - d;
+    return {d * glow.spread * static_cast<float>(screenW) * 0.02f,
+            {glow.colour[0] * fade, glow.colour[1] * fade, glow.colour[2] * fade}};
+}
+
+ScreenOffset ringBlurOffset(float radius, int j, int n) {
+    const float angle = static_cast<float>(j) / static_cast<float>(n) * 360.0f * 3.14159f * 2.0f / 360.0f;
+    return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+OverlayRect overlayFromOp(const Operation& op) {
+    // nearbyint rounds to nearest with ties to even; out-of-range values name no texture.
+    return {truncToInt32(std::nearbyint(op.param(0))),
+            op.param(3) / 100.0f,
+            op.param(4) / 100.0f,
+            op.param(6) / 100.0f,
+            op.param(7) / 100.0f,
+            {op.param(9) / 255.0f, op.param(10) / 255.0f, op.param(11) / 255.0f, op.param(1) / 255.0f}};
+}
+
+PixelRect subViewportRect(const ViewportSettings& viewport, int screenW, int screenH) {
+    const float fx = static_cast<float>(screenW) / 100.0f;
+    const float fy = static_cast<float>(screenH) / 100.0f;
+    return {truncToInt32(fx * viewport.x), truncToInt32(fy * viewport.y), truncToInt32(fx * viewport.width),
+            truncToInt32(fy * viewport.height)};
+}
+
+void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
+    const auto* texture = static_cast<const TextureNode*>(registry.list(NodeCategory::Texture).get(rect.texture));
+    if (texture == nullptr) return;
+    setTextureUnits(true, false);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glColor4fv(rect.colour.data());
+    texture->bind();
+    const float w = static_cast<float>(screenWidth);
+    const float h = static_cast<float>(screenHeight);
+    const float x0 = w * rect.x;
+    const float y0 = h * rect.y;
+    glBegin(GL_QUADS);
+    screenQuad(x0, y0, x0 + w * rect.width, y0 + h * rect.height);
+    glEnd();
+}
+
+void drawGlow(const CameraNode& camera) {
+    if ((camera.effectFlags & GLOW_ON) == 0 || !(camera.glow.spread > 0.0f)) return;
+    beginCaptureCopies(GL_ONE_MINUS_SRC_COLOR);
+    const float w = static_cast<float>(screenWidth);
+    const float h = static_cast<float>(screenHeight);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < camera.glow.count; ++i) {
+        const GlowCopy copy = glowCopy(camera.glow, i, screenWidth);
+        glColor3fv(copy.rgb.data());
+        screenQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
+    }
+    glEnd();
+    endScreenSpace();
+}
+
+void drawRingBlurs(const CameraNode& camera) {
+    const float w = static_cast<float>(screenWidth);
+    const float h = static_cast<float>(screenHeight);
+    forEachEnabled(camera, CAM_RING_BLUR, [&](const Operation& op) {
+        const std::int32_t n = truncToInt32(op.param(1));
+        if (n <= 0) return;
+        const float radius = op.param(0);
+        beginCaptureCopies(GL_SRC_COLOR);
+        glColor3f(op.param(3) / 255.0f, op.param(4) / 255.0f, op.param(5) / 255.0f);
+        glBegin(GL_QUADS);
+        screenQuad(0.0f, 0.0f, w, h);
+        glEnd();
+        for (std::int32_t j = 0; j < n; ++j) {
+            const ScreenOffset o = ringBlurOffset(radius, j, n);
+            glBegin(GL_QUADS);
+            screenQuad(o.dx, o.dy, w + o.dx, h + o.dy);
+            glEnd();
+        }
+        endScreenSpace();
+    });
+}
+
+void drawOverlays(const CameraNode& camera, const NodeRegistry& registry) {
+    forEachEnabled(camera, CAM_OVERLAY, [&](const Operation& op) { drawOverlay(overlayFromOp(op), registry); });
+}
+
+void drawTexts(const CameraNode& camera) {
+    if (overlayFont == nullptr) return;
+    const float fx = static_cast<float>(screenWidth) / 100.0f;
+    const float fy = static_cast<float>(screenHeight) / 100.0f;
+    forEachEnabled(camera, CAM_TEXT, [&](const Operation& op) {
+        glColor3f(op.param(3) / 256.0f, op.param(4) / 256.0f, op.param(5) / 256.0f);
+        if (!op.name.empty()) overlayFont->print(fx * op.param(0), fy * op.param(1), op.name.c_str());
+    });
+}
+
+void drawFade(const CameraNode& camera) {
+    if (!(camera.fadeColour[3] > 0.0f)) return;
+    setTextureUnits(false, false);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glColor4fv(camera.fadeColour.data());
+    drawScreenQuad();
+}
+
+}  // namespace orvane

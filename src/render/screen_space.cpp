@@ -1,0 +1,53 @@
+#include "render/screen_space.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "camera/camera_node.h"
+#include "platform/gl_context.h"
+
+namespace orvane {
+
+void beginScreenSpace() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, screenWidth, 0.0, screenHeight, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+}
+
+void endScreenSpace() {
+    resetProjection(0.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+}
+
+void resetProjection(float fov) {
+    if (fov == 0.0f) fov = cachedFov;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(static_cast<double>(fov * 4.0f / 3.0f), 4.0 / 3.0, PERSPECTIVE_NEAR, PERSPECTIVE_FAR);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void drawScreenQuad() {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(0, 0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(screenWidth, 0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(screenWidth, screenHeight);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(0, screenHeight);
+    glEnd();
+}
+
+}  // namespace orvane

@@ -1,0 +1,19 @@
+// Switching between the 3D state and the screen-space (pixel) state of a frame.
+//
+// Screen space: an orthographic projection with pixel units, origin at the lower-left corner
+// and y up, identity model-view, lighting and depth test off, 2D texturing and blending on.
+// Leaving it loads resetProjection's perspective, which every next frame's 3D passes see unless
+// the camera's fov changes (then applyView loads the camera's own).
+#pragma once
+
+namespace orvane {
+
+void beginScreenSpace();
+void endScreenSpace();
+// The perspective of fov x 4/3 vertical degrees at aspect 4/3 (never the camera's aspect); a
+// fov of exactly 0 means cachedFov. Leaves the model-view matrix at identity.
+void resetProjection(float fov);
+// One quad over the whole screen, (0, 0) to (W, H), texture coordinates 0..1.
+void drawScreenQuad();
+
+}  // namespace orvane

@@ -1,0 +1,30 @@
+// The OpenGL side of the lights: sending one light, and the light pass of the frame.
+#include <GL/gl.h>
+
+#include "shading/light_node.h"
+
+namespace orvane {
+
+void LightNode::applyLight() const {
+    const GLenum light = static_cast<GLenum>(GL_LIGHT0 + glLight);
+    glEnable(light);
+    glLightfv(light, GL_AMBIENT, ambient.data());
+    glLightfv(light, GL_DIFFUSE, diffuse.data());
+    glLightfv(light, GL_SPECULAR, specular.data());
+    glLightfv(light, GL_POSITION, position.data());
+}
+
+void lightPass(const NodeRegistry& registry, const ClockNode& clock) {
+    const std::array<LightNode*, LIGHT_SLOT_COUNT> slots = lightSlots(registry, clock);
+    for (int i = 0; i < LIGHT_SLOT_COUNT; ++i) {
+        LightNode* light = slots[static_cast<std::size_t>(i)];
+        if (light == nullptr) {
+            glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
+            continue;
+        }
+        light->glLight = i;
+        light->applyLight();
+    }
+}
+
+}  // namespace orvane
