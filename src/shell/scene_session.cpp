@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "particles/particle_node.h"
 #include "platform/display.h"
 #include "platform/resources.h"
 #include "render/frame.h"
@@ -12,6 +13,7 @@
 #include "shell/graphics.h"
 #include "shell/node_factory.h"
 #include "texture/asset_pack.h"
+#include "texture/texture_work.h"
 
 namespace orvane {
 
@@ -39,6 +41,10 @@ void closeRenderContext() {
 SceneSession::SceneSession(const SceneContent& content)
     : registry(std::make_unique<NodeRegistry>()), clock(std::make_unique<ClockNode>()) {
     setAssetPack(content.pack);
+    // Every session starts the texture working state and the particle random numbers as the
+    // demo's start does, so two sessions in one process (a reload) build and draw the same.
+    resetTextureWork();
+    particleSeed = PARTICLE_SEED_START;
     scan = loadScene(content.script, *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount, [](int) {});
     clock->start();

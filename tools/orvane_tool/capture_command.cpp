@@ -21,6 +21,7 @@
 
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/progress_bar.h"
+#include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
 #include "orvane_tool/video_encoder.h"
 #include "scene/clock_node.h"
@@ -40,22 +41,6 @@ struct CaptureOptions {
     bool check = false;
     long hashEvery = 60;
 };
-
-bool parseNumber(const std::string& text, double& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    const auto w = std::from_chars(text.data(), text.data() + x, width);
-    const auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
-    return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() &&
-           h.ptr == text.data() + text.size() && width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
-}
 
 // 64-bit FNV-1a of a frame's bytes: equal frames, equal hashes.
 std::uint64_t frameHash(std::span<const std::uint8_t> bytes) {
@@ -116,27 +101,14 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
     if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
     if (const std::string* v = parsed->option('o')) o.output = *v;
-    if (o.output.empty() && !o.check) return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
+    if (o.output.empty() && !o.check)
+        return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
 
     // The content: a scene with its pack and music, or the demo linked into this tool.
-    std::vector<std::byte> script, pack, music;
+    LoadedContent files;
+    SceneContent content;
+    if (const int code = commandContent(*parsed, command, files, content, err); code != 0) return code;
     std::string error;
-    SceneContent content = embeddedContent();
-    if (!parsed->positional.empty()) {
-        auto load = [&](const std::string& path, std::vector<std::byte>& bytes) {
-            auto read = readFileBytes(path, error);
-            if (read) bytes = std::move(*read);
-            return read.has_value();
-        };
-        const std::string& scenePath = parsed->positional[0];
-        if (!load(scenePath, script)) return inputError(scenePath, error, err);
-        if (const std::string* p = parsed->option("pack"); p != nullptr && !load(*p, pack)) return inputError(*p, error, err);
-        if (const std::string* m = parsed->option("music"); m != nullptr && !load(*m, music))
-            return inputError(*m, error, err);
-        content = {script, pack, music};
-    } else if (content.script.empty()) {
-        return usageError(command, "this orvane-tool has no demo linked in: give SCENE.bin", err);
-    }
 
     const bool toDirectory = !o.check && isDirectoryOutput(o.output);
     if (toDirectory && mkdir(o.output.c_str(), 0777) != 0 && errno != EEXIST)
@@ -168,8 +140,8 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
                     writeFileAtomically(musicFile.path, content.music, error);
                 }
             }
-            video = VideoEncoder::start({o.width, o.height, o.fps, o.output, musicFile.path, firstTime, o.to - firstTime},
-                                        error);
+            video = VideoEncoder::start(
+                {o.width, o.height, o.fps, o.output, musicFile.path, firstTime, o.to - firstTime}, error);
             if (!video) {
                 err << "orvane-tool capture: " << error << '\n';
                 closeRenderContext();
@@ -180,7 +152,8 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         }
 
         interrupted = false;
-        struct sigaction action {}, previous{}, previousPipe{};
+        struct sigaction action {
+        }, previous{}, previousPipe{};
         action.sa_handler = onInterrupt;
         sigaction(SIGINT, &action, &previous);
         struct sigaction ignore {};
@@ -218,17 +191,19 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         sigaction(SIGPIPE, &previousPipe, nullptr);
         if (video && !video->finish(error)) code = 1;
         if (code != 0) err << "orvane-tool capture: " << error << '\n';
-        if (interrupted) err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";
+        if (interrupted)
+            err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";
 
         if (o.check && !cpuTimes.empty()) {
             std::vector<double> sorted = cpuTimes;
             std::sort(sorted.begin(), sorted.end());
             const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end()) - cpuTimes.begin();
             char line[200];
-            std::snprintf(line, sizeof line,
-                          "frames %zu, engine cpu per frame: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
-                          cpuTimes.size(), sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
-                          static_cast<long>(worst));
+            std::snprintf(
+                line, sizeof line,
+                "frames %zu, engine cpu per frame: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
+                cpuTimes.size(), sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
+                static_cast<long>(worst));
             out << line;
         } else if (code == 0) {
             err << "orvane-tool capture: " << index << " frames written to " << o.output << '\n';

@@ -6,7 +6,10 @@
 namespace orvane::tool {
 
 ProgressBar::ProgressBar(std::ostream& out, std::string what, long total, std::string unit)
-    : out_(out), what_(std::move(what)), unit_(std::move(unit)), total_(total),
+    : out_(out),
+      what_(std::move(what)),
+      unit_(std::move(unit)),
+      total_(total),
       start_(std::chrono::steady_clock::now()) {}
 
 void ProgressBar::update(long done) {

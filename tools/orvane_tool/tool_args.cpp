@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <ostream>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace orvane::tool {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <iosfwd>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <span>
@@ -21,12 +21,10 @@ struct ParsedArgs {
     std::vector<std::string> positional;
     std::map<char, std::string> options;                          // option letter -> its value
     std::map<std::string, std::string, std::less<>> longOptions;  // name without "--" -> its value
-    std::vector<std::string> flags;  // long options without a value ("--check"), by name
+    std::vector<std::string> flags;                               // long options without a value ("--check"), by name
     bool help = false;
 
-    bool flag(std::string_view name) const {
-        return std::find(flags.begin(), flags.end(), name) != flags.end();
-    }
+    bool flag(std::string_view name) const { return std::find(flags.begin(), flags.end(), name) != flags.end(); }
 
     const std::string* option(char letter) const {
         const auto it = options.find(letter);

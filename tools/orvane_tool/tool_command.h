@@ -28,6 +28,7 @@ int runCompile(Args args, std::ostream& out, std::ostream& err);
 int runDecompile(Args args, std::ostream& out, std::ostream& err);
 int runInfo(Args args, std::ostream& out, std::ostream& err);
 int runEval(Args args, std::ostream& out, std::ostream& err);
+int runRender(Args args, std::ostream& out, std::ostream& err);
 int runCapture(Args args, std::ostream& out, std::ostream& err);
 int runPack(Args args, std::ostream& out, std::ostream& err);
 int runUnpack(Args args, std::ostream& out, std::ostream& err);

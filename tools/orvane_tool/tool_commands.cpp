@@ -18,7 +18,7 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "commands:\n";
 
-const std::array<ToolCommand, 12> COMMANDS = {{
+const std::array<ToolCommand, 13> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
      "usage: orvane-tool compile SCENE.txt -o SCENE.bin\n"
      "\n"
@@ -95,6 +95,16 @@ const std::array<ToolCommand, 12> COMMANDS = {{
      "         that reads back to the same 32-bit float, NaN and infinities as strings\n"
      "  .obj   v, vt, vn and f lines, for any model viewer\n",
      runMesh},
+    {"render", "one frame of a scene at a time, to a PNG",
+     "usage: orvane-tool render [SCENE [--pack PACK.pak] [--music M.ogg]] --time T [--fps F] [--size WxH]\n"
+     "                          -o OUT.png\n"
+     "\n"
+     "Builds everything as the demo does, then runs the clock from 0 to T seconds in fixed steps\n"
+     "of 1/F seconds (default 60 fps) and draws a frame after each step, as the demo's main loop\n"
+     "does, and writes the last frame (default 640x480). SCENE is a binary scene script, or scene\n"
+     "text when its name ends in .txt; without it the demo linked into this tool is rendered.\n"
+     "Headless without a display (SDL's offscreen driver).\n",
+     runRender},
     {"capture", "the demo rendered offline into a video, PNG frames or timing figures",
      "usage: orvane-tool capture [SCENE.bin [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"
      "                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])\n"

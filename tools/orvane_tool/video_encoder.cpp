@@ -39,8 +39,8 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
     }
     // H.264 wants even sizes: pad by a row or column when needed.
-    a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast",
-                       "-crf", "18", "-pix_fmt", "yuv420p", v.output});
+    a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf",
+                       "18", "-pix_fmt", "yuv420p", v.output});
     return a;
 }
 
@@ -129,7 +129,11 @@ bool writeFramePng(const std::string& directory, long index, int width, int heig
                    std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06ld.png", index);
-    const std::string path = directory + "/" + name;
+    return writeGlFramePng(directory + "/" + name, width, height, rgba, error);
+}
+
+bool writeGlFramePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
+                     std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);

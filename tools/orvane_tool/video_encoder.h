@@ -14,8 +14,8 @@ namespace orvane::tool {
 struct VideoSettings {
     int width = 0, height = 0;
     int fps = 60;
-    std::string output;      // .mp4 or .mkv
-    std::string musicFile;   // Ogg Vorbis to mux, "" for none
+    std::string output;       // .mp4 or .mkv
+    std::string musicFile;    // Ogg Vorbis to mux, "" for none
     double musicStart = 0.0;  // seconds into the music where the video starts
     double duration = 0.0;    // seconds of music to keep
 };
@@ -39,6 +39,10 @@ private:
     int pipe_ = -1;
 };
 
+// A frame as glReadPixels returns it (RGBA, bottom row first) to a PNG at `path`, top row
+// first; false with `error` set on failure.
+bool writeGlFramePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
+                     std::string& error);
 // frame_NNNNNN.png in `directory`, RGBA, top row first; false with `error` set on failure.
 bool writeFramePng(const std::string& directory, long index, int width, int height, std::span<const std::uint8_t> rgba,
                    std::string& error);

@@ -1,0 +1,72 @@
+// orvane-tool render: one frame of a scene at a given time, as the player saw it.
+//
+// Everything is built as the demo builds it; then the clock runs from 0 to T in fixed steps of
+// 1/F seconds, each step followed by a frame exactly as the main loop draws one, so particles
+// and every other per-frame state reach T the way they would in the demo at F frames per second.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "orvane_tool/scene_content.h"
+#include "orvane_tool/tool_args.h"
+#include "orvane_tool/video_encoder.h"
+#include "render/frame.h"
+
+namespace orvane::tool {
+
+int runRender(Args args, std::ostream& out, std::ostream& err) {
+    const ToolCommand& command = commandNamed("render");
+    static constexpr std::string_view longNames[] = {"pack", "music", "time", "fps", "size"};
+    const auto parsed = parseArgs(args, command, "o", 0, 1, err, longNames);
+    if (!parsed) return 2;
+    if (parsed->help) {
+        out << command.usage;
+        return 0;
+    }
+    double time = 0, fps = 60;
+    int width = 640, height = 480;
+    const std::string* t = parsed->option("time");
+    if (t == nullptr || !parseNumber(*t, time) || !(time >= 0 && time <= DEMO_END_TIME))
+        return usageError(command, "--time takes seconds from 0 to 145", err);
+    if (const std::string* v = parsed->option("fps");
+        v != nullptr && (!parseNumber(*v, fps) || !(fps >= 1 && fps <= 1000)))
+        return usageError(command, "--fps takes frames per second (1-1000)", err);
+    if (const std::string* v = parsed->option("size"); v != nullptr && !parseSize(*v, width, height))
+        return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 640x480", err);
+    const std::string* output = parsed->option('o');
+    if (output == nullptr || output->empty()) return usageError(command, "-o OUT.png is required", err);
+
+    LoadedContent files;
+    SceneContent content;
+    if (const int code = commandContent(*parsed, command, files, content, err); code != 0) return code;
+    std::string error;
+
+    if (!openRenderContext(width, height, error)) {
+        err << "orvane-tool render: " << error << '\n';
+        return 1;
+    }
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    {
+        SceneSession session(content);
+        const float dt = static_cast<float>(1.0 / fps);
+        // The first main-loop turn measures no time; then one step of dt per frame up to T.
+        const long steps = std::lround(time * fps);
+        session.advance(0.0f);
+        session.render();
+        for (long i = 0; i < steps && session.clock->running; ++i) {
+            session.advance(dt);
+            session.render();
+        }
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    }
+    closeRenderContext();
+    if (!writeGlFramePng(*output, width, height, frame, error)) {
+        err << "orvane-tool render: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace orvane::tool

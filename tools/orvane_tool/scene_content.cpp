@@ -1,0 +1,84 @@
+#include "orvane_tool/scene_content.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "orvane_tool/file_io.h"
+#include "scene_text/scene_text.h"
+
+namespace orvane::tool {
+namespace {
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::string& error) {
+    auto read = readFileBytes(path, error);
+    if (read) bytes = std::move(*read);
+    return read.has_value();
+}
+
+}  // namespace
+
+bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, const std::string& musicPath,
+                    LoadedContent& content, std::string& errorPath, std::string& error) {
+    LoadedContent loaded;
+    errorPath = scenePath;
+    if (!readInto(scenePath, loaded.script, error)) return false;
+    if (endsWith(scenePath, ".txt")) {
+        const std::string_view text(reinterpret_cast<const char*>(loaded.script.data()), loaded.script.size());
+        const scenetext::CompileResult compiled = scenetext::compileSceneText(text);
+        if (!compiled.ok) {
+            errorPath =
+                scenePath + ':' + std::to_string(compiled.error.line) + ':' + std::to_string(compiled.error.column);
+            error = compiled.error.message;
+            return false;
+        }
+        loaded.script = scenetext::writeSceneScript(compiled.document);
+    }
+    errorPath = packPath;
+    if (!packPath.empty() && !readInto(packPath, loaded.pack, error)) return false;
+    errorPath = musicPath;
+    if (!musicPath.empty() && !readInto(musicPath, loaded.music, error)) return false;
+    content = std::move(loaded);  // all or nothing: a failed reload keeps what the caller had
+    return true;
+}
+
+int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedContent& files, SceneContent& content,
+                   std::ostream& err) {
+    if (args.positional.empty()) {
+        content = embeddedContent();
+        if (content.script.empty())
+            return usageError(command, "this orvane-tool has no demo linked in: give SCENE", err);
+        return 0;
+    }
+    const std::string* pack = args.option("pack");
+    const std::string* music = args.option("music");
+    std::string errorPath, error;
+    if (!loadSceneFiles(args.positional[0], pack ? *pack : std::string(), music ? *music : std::string(), files,
+                        errorPath, error))
+        return inputError(errorPath, error, err);
+    content = files.view();
+    return 0;
+}
+
+bool parseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto w = std::from_chars(text.data(), text.data() + x, width);
+    const auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+    return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() &&
+           h.ptr == text.data() + text.size() && width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace orvane::tool

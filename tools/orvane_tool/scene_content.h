@@ -1,0 +1,36 @@
+// The content of the commands that play a scene (render, capture, play): a scene script, or
+// scene text compiled in memory, with its asset pack and music, or the demo linked into the
+// tool; and the numbers those commands take.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "orvane_tool/tool_args.h"
+#include "shell/scene_session.h"
+
+namespace orvane::tool {
+
+struct LoadedContent {
+    std::vector<std::byte> script, pack, music;
+    SceneContent view() const { return {script, pack, music}; }
+};
+
+// Reads the scene at `scenePath` (scene text when its name ends in ".txt", compiled here; else
+// a binary script) and the pack and music files when their paths are not empty. False with
+// `errorPath` and `error` naming what failed ("FILE:LINE:COLUMN" for a text error).
+bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, const std::string& musicPath,
+                    LoadedContent& content, std::string& errorPath, std::string& error);
+
+// The content a command names: its positional SCENE with --pack and --music, or without one the
+// demo linked into the tool. 0, or the exit code after printing the error.
+int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedContent& files, SceneContent& content,
+                   std::ostream& err);
+
+// A whole decimal number or decimal fraction, nothing after it.
+bool parseNumber(const std::string& text, double& value);
+// "WIDTHxHEIGHT", each 16 to 8192 pixels.
+bool parseSize(const std::string& text, int& width, int& height);
+
+}  // namespace orvane::tool
