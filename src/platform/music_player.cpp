@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
+
 namespace orvane {
 
 void initAudio(MusicPlayer& player) {
@@ -21,9 +23,42 @@ void playMusic(MusicPlayer& player) {
     if (player.sound != nullptr) player.channel = Mix_PlayChannel(-1, player.sound, 0);
 }
 
+std::size_t musicByteOffset(double seconds, int frequency, int frameBytes, std::size_t length) {
+    if (!(seconds > 0.0) || frequency <= 0 || frameBytes <= 0) return 0;
+    const std::size_t frames = length / static_cast<std::size_t>(frameBytes);
+    const double frame = std::floor(seconds * frequency);
+    const std::size_t at = frame >= static_cast<double>(frames) ? frames : static_cast<std::size_t>(frame);
+    return at * static_cast<std::size_t>(frameBytes);
+}
+
+void playMusicFrom(MusicPlayer& player, double seconds) {
+    if (player.sound == nullptr) return;
+    if (player.channel != -1) Mix_HaltChannel(player.channel);
+    if (player.view != nullptr) Mix_FreeChunk(player.view);  // frees the chunk record, not the samples
+    player.view = nullptr;
+    player.channel = -1;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return;
+    const int frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    const std::size_t offset = musicByteOffset(seconds, frequency, frameBytes, player.sound->alen);
+    if (offset >= player.sound->alen) return;  // past the music's end: silence
+    player.view = Mix_QuickLoad_RAW(player.sound->abuf + offset, static_cast<Uint32>(player.sound->alen - offset));
+    if (player.view != nullptr) player.channel = Mix_PlayChannel(-1, player.view, 0);
+}
+
+void pauseMusic(MusicPlayer& player) {
+    if (player.channel != -1) Mix_Pause(player.channel);
+}
+
+void resumeMusic(MusicPlayer& player) {
+    if (player.channel != -1) Mix_Resume(player.channel);
+}
+
 void releaseAudio(MusicPlayer& player) {
     if (!player.system) return;
     Mix_HaltChannel(-1);
+    if (player.view != nullptr) Mix_FreeChunk(player.view);
     if (player.sound != nullptr) Mix_FreeChunk(player.sound);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

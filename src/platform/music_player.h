@@ -13,12 +13,22 @@ struct MusicPlayer {
     bool system = false;         // the audio device is open
     Mix_Chunk* sound = nullptr;  // the decoded music
     int channel = -1;            // the mixer channel playing it
+    Mix_Chunk* view = nullptr;   // playMusicFrom: a chunk over part of `sound`'s samples (not a copy)
 };
 
 void initAudio(MusicPlayer& player);  // opens the audio device: 44,100 Hz stereo
 // Decodes the stream; `data` must stay valid while the program runs.
 void loadMusic(MusicPlayer& player, std::span<const std::byte> data);
 void playMusic(MusicPlayer& player);  // once, from the first sample
+// The development player's controls. Seeking plays a view into the decoded samples from the
+// sample frame of `seconds` on (clamped to the music's length); pausing pauses that channel.
+void playMusicFrom(MusicPlayer& player, double seconds);
+void pauseMusic(MusicPlayer& player);
+void resumeMusic(MusicPlayer& player);
+// The byte offset of `seconds` into samples of `frameBytes` bytes per sample frame at `frequency`
+// Hz: whole frames only (never between a frame's channels or sample bytes), at most `length`.
+std::size_t musicByteOffset(double seconds, int frequency, int frameBytes, std::size_t length);
+
 // Closes the audio system if one exists (start-up's early exits call it before initAudio).
 void releaseAudio(MusicPlayer& player);
 

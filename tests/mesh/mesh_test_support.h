@@ -13,16 +13,14 @@
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
 #include "scene/active_registry.h"
+#include "scene/op_builder.h"
 #include "scene/operation.h"
 
 namespace orvane::test {
 
 // An enabled mesh operation of `type` with parameters by index.
 inline Operation meshOp(std::uint8_t type, std::initializer_list<std::pair<int, float>> params = {}) {
-    Operation op;
-    op.word = OP_ENABLED | type;
-    for (const auto& [index, value] : params) op.setParam(index, value);
-    return op;
+    return makeOp(type, params);
 }
 
 inline void apply(MeshNode& mesh, std::uint8_t type, std::initializer_list<std::pair<int, float>> params = {}) {

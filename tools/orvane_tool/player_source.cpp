@@ -1,0 +1,23 @@
+#include "orvane_tool/player_source.h"
+
+#include <sys/stat.h>
+
+namespace orvane::tool {
+
+FileStamp stampOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {};
+    return {static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(st.st_size)};
+}
+
+bool PlayerSource::load(LoadedContent& content, std::string& error) {
+    sceneStamp = stampOf(scene);
+    if (!pack.empty()) packStamp = stampOf(pack);
+    std::string errorPath;
+    if (loadSceneFiles(scene, pack, std::string(), content, errorPath, error)) return true;
+    error = errorPath + ": " + error;
+    return false;
+}
+
+}  // namespace orvane::tool
