@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "camera/camera_node.h"
 #include "particles/particle_node.h"
 #include "platform/display.h"
 #include "platform/resources.h"
 #include "render/frame.h"
+#include "scene/active_registry.h"
 #include "scene/scene_loader.h"
 #include "shell/build_pass.h"
 #include "shell/graphics.h"
@@ -45,12 +47,15 @@ SceneSession::SceneSession(const SceneContent& content)
     // demo's start does, so two sessions in one process (a reload) build and draw the same.
     resetTextureWork();
     particleSeed = PARTICLE_SEED_START;
+    cachedFov = 0.0f;  // the first frame loads the camera's own projection, as at start-up
+    setActiveRegistry(registry.get());  // operations name textures and meshes by position
     scan = loadScene(content.script, *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount, [](int) {});
     clock->start();
 }
 
 SceneSession::~SceneSession() {
+    setActiveRegistry(nullptr);
     clock.reset();  // as the demo's shutdown: the clock, then the registry
     registry.reset();
 }
