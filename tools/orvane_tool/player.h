@@ -66,7 +66,7 @@ public:
     bool paused() const { return timeline_.paused(); }
     bool hasScene() const { return session != nullptr; }
     int cameraIndex() const { return session ? session->clock->cameraIndex : -1; }
-    const std::string& error() const { return error_; }  // the last load or set-up error, or empty
+    const std::string& error() const { return error_; }  // the scene's last load error, or empty
     std::vector<OverlayLine> overlayLines() const;       // what the overlay shows now
 
 private:
@@ -84,7 +84,8 @@ private:
     PlayerOverlay overlay;
     bool overlayOn = false;
     MusicPlayer music;
-    std::string error_;
+    std::string error_;      // the scene's load error
+    std::string setupError;  // the frame buffer's or the music file's
     double pollTimer = 0.0;
     // Timing figures for the overlay: the last frame's wall time, and frames per second counted
     // over about half a second.

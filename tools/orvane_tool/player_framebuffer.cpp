@@ -33,8 +33,7 @@ bool fetch(Fn& entry, const std::string& name) {
 bool fetchAll() {
     return fetch(fb.genFramebuffers, "glGenFramebuffers") && fetch(fb.deleteFramebuffers, "glDeleteFramebuffers") &&
            fetch(fb.bindFramebuffer, "glBindFramebuffer") && fetch(fb.genRenderbuffers, "glGenRenderbuffers") &&
-           fetch(fb.deleteRenderbuffers, "glDeleteRenderbuffers") &&
-           fetch(fb.bindRenderbuffer, "glBindRenderbuffer") &&
+           fetch(fb.deleteRenderbuffers, "glDeleteRenderbuffers") && fetch(fb.bindRenderbuffer, "glBindRenderbuffer") &&
            fetch(fb.renderbufferStorage, "glRenderbufferStorage") &&
            fetch(fb.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
            fetch(fb.checkFramebufferStatus, "glCheckFramebufferStatus") &&

@@ -23,7 +23,7 @@ public:
 
     // With the context current: false with the reason when the driver cannot make one.
     bool create(int width, int height, std::string& error);
-    void bind() const;  // drawing and reading go to the frame
+    void bind() const;          // drawing and reading go to the frame
     void clearToBlack() const;  // binds the frame and clears it (colour and depth), state kept
     // Fills the window's framebuffer (bound afterwards): black bars, the frame scaled into `at`.
     // The GL state the scene's next frame relies on (clear colour, scissor, viewport) is kept.

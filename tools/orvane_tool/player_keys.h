@@ -11,7 +11,17 @@
 
 namespace orvane::tool {
 
-enum class PlayerAction { None, Quit, TogglePause, Seek, Restart, MarkLoopStart, MarkLoopEnd, ToggleLoop, ToggleOverlay };
+enum class PlayerAction {
+    None,
+    Quit,
+    TogglePause,
+    Seek,
+    Restart,
+    MarkLoopStart,
+    MarkLoopEnd,
+    ToggleLoop,
+    ToggleOverlay
+};
 
 struct PlayerCommand {
     PlayerAction action = PlayerAction::None;

@@ -21,7 +21,8 @@ FileStamp stampOf(const std::string& path);
 
 class PlayerSource {
 public:
-    PlayerSource(std::string scenePath, std::string packPath) : scene(std::move(scenePath)), pack(std::move(packPath)) {}
+    PlayerSource(std::string scenePath, std::string packPath)
+        : scene(std::move(scenePath)), pack(std::move(packPath)) {}
 
     // Whether the scene or the pack changed since the last load.
     bool changed() const { return stampOf(scene) != sceneStamp || (!pack.empty() && stampOf(pack) != packStamp); }

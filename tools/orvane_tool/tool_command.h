@@ -30,6 +30,7 @@ int runInfo(Args args, std::ostream& out, std::ostream& err);
 int runEval(Args args, std::ostream& out, std::ostream& err);
 int runRender(Args args, std::ostream& out, std::ostream& err);
 int runCapture(Args args, std::ostream& out, std::ostream& err);
+int runPlay(Args args, std::ostream& out, std::ostream& err);
 int runPack(Args args, std::ostream& out, std::ostream& err);
 int runUnpack(Args args, std::ostream& out, std::ostream& err);
 int runList(Args args, std::ostream& out, std::ostream& err);

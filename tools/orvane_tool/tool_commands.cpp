@@ -18,7 +18,7 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "commands:\n";
 
-const std::array<ToolCommand, 13> COMMANDS = {{
+const std::array<ToolCommand, 14> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
      "usage: orvane-tool compile SCENE.txt -o SCENE.bin\n"
      "\n"
@@ -122,6 +122,31 @@ const std::array<ToolCommand, 13> COMMANDS = {{
      "Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was\n"
      "captured. Headless without a display (SDL's offscreen driver).\n",
      runCapture},
+    {"play", "the development player: a scene in a window, seeking, loops, live reload",
+     "usage: orvane-tool play [SCENE [--pack PACK.pak] [--music M.ogg]] [--size WxH] [--fullscreen]\n"
+     "\n"
+     "Plays a scene with its music in a resizable window: SCENE is a binary scene script, or\n"
+     "scene text when its name ends in .txt; without it the demo linked into this tool plays.\n"
+     "The scene renders at WxH (default 1024x768) and is scaled into the window with its aspect\n"
+     "kept (black bars top and bottom or at the sides); --fullscreen covers the desktop.\n"
+     "\n"
+     "keys:\n"
+     "  Space               pause / resume (the music too)\n"
+     "  Left / Right        seek 1 s back / forward; with Shift 10 s (within 0 to 145 s)\n"
+     "  Home                restart from 0\n"
+     "  [ / ]               mark the start / end of a loop at the current time\n"
+     "  L                   loop the marked range on / off\n"
+     "  F1                  overlay: time, camera, frame time and fps\n"
+     "  Escape              quit\n"
+     "\n"
+     "Seeking sets the clock to the new time and updates every node there; particles carry on\n"
+     "from their current state. The music restarts at the new time.\n"
+     "\n"
+     "When SCENE or PACK.pak changes on disk (checked twice a second) the scene is loaded and\n"
+     "built again at the current time. A scene that does not load keeps the previous one playing\n"
+     "(or a black frame) and shows the error on the overlay and on stderr; fix the file and it\n"
+     "reloads. The music is read once.\n",
+     runPlay},
     {"import", "a model (OBJ, glTF, PLY, STL, ...) to a mesh file",
      "usage: orvane-tool import MODEL -o OUT.msh [--scale S] [--center] [--flip-v]\n"
      "\n"
