@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "orvane_tool/file_io.h"
+
 extern char** environ;
 
 namespace orvane::tool {
@@ -139,12 +141,23 @@ bool writeGlFramePng(const std::string& path, int width, int height, std::span<c
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    // A negative row stride writes the bottom-up GL rows top row first.
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), -width * 4, nullptr) == 0) {
+    // Encoded in memory first (a negative row stride writes the bottom-up GL rows top row
+    // first), then written atomically: a failed write leaves no partial file.
+    png_alloc_size_t size = 0;
+    std::vector<std::byte> bytes;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), -width * 4, nullptr) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), -width * 4, nullptr) == 0)
+            bytes.clear();
+    }
+    if (bytes.empty()) {
         error = path + ": " + image.message;
         return false;
     }
-    return true;
+    bytes.resize(size);
+    if (writeFileAtomically(path, bytes, error)) return true;
+    error = path + ": " + error;
+    return false;
 }
 
 }  // namespace orvane::tool
