@@ -5,6 +5,7 @@
 
 #include "particles/particle_node.h"
 #include "platform/gl_context.h"
+#include "render/screen_space.h"
 #include "texture/texture_node.h"
 
 namespace orvane {
@@ -36,14 +37,7 @@ void ParticleNode::draw() {
         glTranslatef(p.position.x, p.position.y, p.position.z);
         billboard();
         glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-h, -h, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(h, -h, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(h, h, 0.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(-h, h, 0.0f);
+        texturedQuad(-h, -h, h, h);
         glEnd();
         glPopMatrix();
     }

@@ -3,17 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/freetype_face.h"
+
 namespace orvane::platform {
 namespace {
-
-struct FreeType {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FreeType() {
-        if (face != nullptr) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
-    }
-};
 
 GlyphBitmap toGlyph(const FT_GlyphSlot slot) {
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -37,12 +30,8 @@ GlyphBitmap toGlyph(const FT_GlyphSlot slot) {
 }  // namespace
 
 std::vector<GlyphBitmap> renderBitmapGlyphs(std::span<const std::byte> fontFile, int pixelHeight) {
-    FreeType ft;
-    if (FT_Init_FreeType(&ft.library) != 0 ||
-        FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(fontFile.data()),
-                           static_cast<FT_Long>(fontFile.size()), 0, &ft.face) != 0 ||
-        FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(pixelHeight)) != 0)
-        return {};
+    FreeTypeFace ft;
+    if (!ft.open(fontFile) || FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) return {};
     std::vector<GlyphBitmap> glyphs;
     glyphs.reserve(GLYPH_COUNT);
     for (int c = FIRST_GLYPH; c < FIRST_GLYPH + GLYPH_COUNT; ++c) {

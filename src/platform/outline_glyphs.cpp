@@ -10,17 +10,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/freetype_face.h"
+
 namespace orvane::platform {
 namespace {
-
-struct FreeType {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FreeType() {
-        if (face != nullptr) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
-    }
-};
 
 // The Western Windows code page's characters 0x80-0x9F; 0 where it assigns none.
 constexpr std::array<std::uint16_t, 32> WINDOWS_WESTERN_80_9F = {
@@ -134,12 +127,8 @@ GlyphOutline outlineOf(FT_Face face, int code, float deviation) {
 }  // namespace
 
 OutlineFont loadOutlineFont(std::span<const std::byte> fontFile, float deviation) {
-    FreeType ft;
-    if (FT_Init_FreeType(&ft.library) != 0 ||
-        FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(fontFile.data()),
-                           static_cast<FT_Long>(fontFile.size()), 0, &ft.face) != 0 ||
-        ft.face->units_per_EM == 0 || !(deviation > 0.0f))
-        return {};
+    FreeTypeFace ft;
+    if (!ft.open(fontFile) || ft.face->units_per_EM == 0 || !(deviation > 0.0f)) return {};
     OutlineFont font;
     font.glyphs.reserve(OUTLINE_CHARACTER_COUNT);
     for (int code = 0; code < OUTLINE_CHARACTER_COUNT; ++code)

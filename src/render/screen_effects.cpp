@@ -13,18 +13,6 @@
 namespace orvane {
 namespace {
 
-// A quad from (x0, y0) to (x1, y1) with the whole texture on it.
-void screenQuad(float x0, float y0, float x1, float y1) {
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(x0, y0);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(x1, y0);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(x1, y1);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(x0, y1);
-}
-
 // Additive copies of the capture image: untextured unit 1, screen space, the capture bound.
 void beginCaptureCopies(GLenum sourceFactor) {
     setTextureUnits(false, false);
@@ -85,7 +73,7 @@ void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
     const float x0 = w * rect.x;
     const float y0 = h * rect.y;
     glBegin(GL_QUADS);
-    screenQuad(x0, y0, x0 + w * rect.width, y0 + h * rect.height);
+    texturedQuad(x0, y0, x0 + w * rect.width, y0 + h * rect.height);
     glEnd();
 }
 
@@ -98,7 +86,7 @@ void drawGlow(const CameraNode& camera) {
     for (int i = 0; i < camera.glow.count; ++i) {
         const GlowCopy copy = glowCopy(camera.glow, i, screenWidth);
         glColor3fv(copy.rgb.data());
-        screenQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
+        texturedQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
     }
     glEnd();
     endScreenSpace();
@@ -114,12 +102,12 @@ void drawRingBlurs(const CameraNode& camera) {
         beginCaptureCopies(GL_SRC_COLOR);
         glColor3f(op.param(3) / 255.0f, op.param(4) / 255.0f, op.param(5) / 255.0f);
         glBegin(GL_QUADS);
-        screenQuad(0.0f, 0.0f, w, h);
+        texturedQuad(0.0f, 0.0f, w, h);
         glEnd();
         for (std::int32_t j = 0; j < n; ++j) {
             const ScreenOffset o = ringBlurOffset(radius, j, n);
             glBegin(GL_QUADS);
-            screenQuad(o.dx, o.dy, w + o.dx, h + o.dy);
+            texturedQuad(o.dx, o.dy, w + o.dx, h + o.dy);
             glEnd();
         }
         endScreenSpace();

@@ -39,15 +39,19 @@ void resetProjection(float fov) {
 
 void drawScreenQuad() {
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(0, 0);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(screenWidth, 0);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(screenWidth, screenHeight);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(0, screenHeight);
+    texturedQuad(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glEnd();
+}
+
+void texturedQuad(float x0, float y0, float x1, float y1) {
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(x0, y0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(x1, y0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(x1, y1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(x0, y1);
 }
 
 }  // namespace orvane

@@ -15,5 +15,9 @@ void endScreenSpace();
 void resetProjection(float fov);
 // One quad over the whole screen, (0, 0) to (W, H), texture coordinates 0..1.
 void drawScreenQuad();
+// The four corners of the rectangle (x0, y0) to (x1, y1) in the plane z = 0, counter-clockwise
+// from (x0, y0), with the whole texture on it (0, 0) to (1, 1); between glBegin (GL_QUADS) and
+// glEnd. Every quad of the frame is drawn with it.
+void texturedQuad(float x0, float y0, float x1, float y1);
 
 }  // namespace orvane

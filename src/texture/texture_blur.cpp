@@ -130,6 +130,20 @@ void widenRow(const std::uint32_t* row, std::size_t n, std::size_t taps, WideRow
 
 std::uint16_t weightLane(std::int32_t weight) { return static_cast<std::uint16_t>(weight); }  // low 16 bits
 
+// What output row y reads: along rows, row y widened; along columns, the taps' source rows
+// (row y + m - j for tap m, wrapped).
+template <BlurAxis Axis>
+void loadTapSources(const std::uint32_t* source, std::size_t y, std::size_t n, std::size_t taps, WideRow& wide,
+                    std::array<const std::uint32_t*, MAX_TAPS>& rows) {
+    if constexpr (Axis == BlurAxis::rows) {
+        widenRow(source + y * n, n, taps, wide);
+    } else {
+        const std::size_t mask = n - 1;
+        const std::size_t j = taps / 2;
+        for (std::size_t m = 0; m < taps; ++m) rows[m] = source + ((y + n * 64 - j + m) & mask) * n;
+    }
+}
+
 // ---- SSE2: 8 pixels per step
 
 __m128i addTap(__m128i acc, __m128i bytes16, __m128i weight) {
@@ -146,20 +160,14 @@ void storeBlock(std::uint32_t* out, __m128i a0, __m128i a1, __m128i a2, __m128i 
 template <BlurAxis Axis>
 void blurPassSse2(const std::uint32_t* source, std::uint32_t* target, std::size_t n,
                   std::span<const std::int32_t> weights) {
-    const std::size_t mask = n - 1;
     const std::size_t taps = weights.size();
-    const std::size_t j = taps / 2;
     __m128i w[MAX_TAPS];
     for (std::size_t m = 0; m < taps; ++m) w[m] = _mm_set1_epi16(static_cast<short>(weightLane(weights[m])));
     const __m128i zero = _mm_setzero_si128();
     alignas(16) WideRow wide;
     std::array<const std::uint32_t*, MAX_TAPS> rows{};
     for (std::size_t y = 0; y < n; ++y) {
-        if constexpr (Axis == BlurAxis::rows) {
-            widenRow(source + y * n, n, taps, wide);
-        } else {
-            for (std::size_t m = 0; m < taps; ++m) rows[m] = source + ((y + n * 64 - j + m) & mask) * n;
-        }
+        loadTapSources<Axis>(source, y, n, taps, wide, rows);
         std::uint32_t* out = target + y * n;
         for (std::size_t x = 0; x < n; x += 8) {
             __m128i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
@@ -210,20 +218,14 @@ ORVANE_AVX2 void storeHalfBlock(std::uint32_t* out, __m256i a0, __m256i a1) {
 template <BlurAxis Axis>
 ORVANE_AVX2 void blurPassAvx2(const std::uint32_t* source, std::uint32_t* target, std::size_t n,
                               std::span<const std::int32_t> weights) {
-    const std::size_t mask = n - 1;
     const std::size_t taps = weights.size();
-    const std::size_t j = taps / 2;
     __m256i w[MAX_TAPS];
     for (std::size_t m = 0; m < taps; ++m) w[m] = _mm256_set1_epi16(static_cast<short>(weightLane(weights[m])));
     const __m256i zero = _mm256_setzero_si256();
     alignas(32) WideRow wide;
     std::array<const std::uint32_t*, MAX_TAPS> rows{};
     for (std::size_t y = 0; y < n; ++y) {
-        if constexpr (Axis == BlurAxis::rows) {
-            widenRow(source + y * n, n, taps, wide);
-        } else {
-            for (std::size_t m = 0; m < taps; ++m) rows[m] = source + ((y + n * 64 - j + m) & mask) * n;
-        }
+        loadTapSources<Axis>(source, y, n, taps, wide, rows);
         std::uint32_t* out = target + y * n;
         for (std::size_t x = 0; x < n; x += 16) {
             __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;

@@ -36,14 +36,14 @@ TEST(MeshSort, NearFirstAscendsFarFirstDescendsAndTiesKeepRegistryOrder) {
 
 TEST(MeshSort, LiveMeshesGoToTheOpaqueOrBlendedListWithTheirEyeDistance) {
     NodeRegistry registry;
-    struct Spec {
+    struct Placed {
         float x;
         std::int32_t blendMode;
         bool live;
     };
-    const Spec specs[] = {{3, 0, true}, {4, 1, true}, {100, 0, false}, {-5, 2, true}, {0, 0, true}};
+    const Placed placements[] = {{3, 0, true}, {4, 1, true}, {100, 0, false}, {-5, 2, true}, {0, 0, true}};
     std::vector<MeshNode*> meshes;
-    for (const Spec& s : specs) {
+    for (const Placed& s : placements) {
         auto mesh = std::make_unique<MeshNode>();
         mesh->position = {s.x, 4, 0};
         mesh->material.blendMode = s.blendMode;

@@ -12,31 +12,15 @@
 
 #include "orvane_tool/tool_command.h"
 #include "synth/vorbis_decode.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane::tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int code = runTool(views, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::byte> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto* data = reinterpret_cast<const std::byte*>(text.data());
-    return {data, data + text.size()};
-}
+using test::readBytes;
+using test::Result;
+using test::run;
 
 // 120 bpm, one bar of 4/4 (2 s) and half a second of tail.
 constexpr const char* SONG = R"(song tempo=120 tail=0.5

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "orvane_tool/tool_command.h"
 #include "platform/resources.h"
 #include "scene_text/scene_text.h"
 #include "shell/embedded_resources.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane {
 namespace {
@@ -32,10 +32,7 @@ camera start=0 end=145 {
 clock start=0 end=200 { anim { CLOCK_CAMERA } }
 )";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
 
 class Capture : public ::testing::Test {
 protected:
@@ -46,25 +43,23 @@ protected:
         const auto compiled = scenetext::compileSceneText(SCENE);
         ASSERT_TRUE(compiled.ok) << compiled.error.message;
         const std::vector<std::byte> bytes = scenetext::writeSceneScript(compiled.document);
-        std::ofstream(dir / "scene.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                  static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / "scene.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         platform::registerResources(EMBEDDED_RESOURCES);
         const auto music = platform::findResource(platform::RESOURCE_MUSIC);
         ASSERT_TRUE(music.has_value());
-        std::ofstream(dir / "music.ogg", std::ios::binary).write(reinterpret_cast<const char*>(music->data()),
-                                                                  static_cast<std::streamsize>(music->size()));
+        std::ofstream(dir / "music.ogg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(music->data()), static_cast<std::streamsize>(music->size()));
     }
     void TearDown() override { fs::remove_all(dir); }
 
     int capture(std::vector<std::string> extra, std::string* out = nullptr) {
         std::vector<std::string> args{"capture", (dir / "scene.bin").string(), "--fps", "10", "--size", "64x48"};
         args.insert(args.end(), extra.begin(), extra.end());
-        const std::vector<std::string_view> views(args.begin(), args.end());
-        std::ostringstream o, e;
-        const int code = tool::runTool(views, o, e);
-        if (out != nullptr) *out = o.str();
-        EXPECT_EQ(code, 0) << e.str();
-        return code;
+        const test::Result result = test::run(args);
+        if (out != nullptr) *out = result.out;
+        EXPECT_EQ(result.code, 0) << result.err;
+        return result.code;
     }
 
     fs::path dir;
@@ -110,8 +105,10 @@ std::string run(const std::string& command) {
 TEST_F(Capture, Mp4HoldsTheFramesTheSizeAndTheMusic) {
     const fs::path video = dir / "out.mp4";
     ASSERT_EQ(capture({"--from", "1", "--to", "3", "--music", (dir / "music.ogg").string(), "-o", video.string()}), 0);
-    const std::string probe = run("ffprobe -v error -count_frames -show_entries stream=codec_type,codec_name,width,height,nb_read_frames "
-                                  "-show_entries format=duration -of default=noprint_wrappers=1 '" + video.string() + "'");
+    const std::string probe =
+        run("ffprobe -v error -count_frames -show_entries stream=codec_type,codec_name,width,height,nb_read_frames "
+            "-show_entries format=duration -of default=noprint_wrappers=1 '" +
+            video.string() + "'");
     EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=64"), std::string::npos) << probe;
     EXPECT_NE(probe.find("height=48"), std::string::npos) << probe;

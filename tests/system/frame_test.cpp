@@ -17,13 +17,12 @@
 #include "camera/camera_node.h"
 #include "orvane_tool/scene_content.h"
 #include "platform/gl_context.h"
-#include "platform/resources.h"
 #include "render/screen_space.h"
 #include "shading/light_node.h"
 #include "shading/shader_program.h"
-#include "shell/embedded_resources.h"
 #include "shell/graphics.h"
 #include "shell/scene_session.h"
+#include "system/gl_suite.h"
 
 namespace orvane {
 namespace {
@@ -54,21 +53,9 @@ struct Image {
 
 bool bright(const Pixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
-// One 640 x 480 rendering context for a whole suite.
-class RenderedScene : public ::testing::Test {
+// Suites that render the test scenes in the shared 640 x 480 context.
+class RenderedScene : public test::GlSuite {
 protected:
-    static void SetUpTestSuite() {
-        platform::registerResources(EMBEDDED_RESOURCES);
-        std::string error;
-        ready = openRenderContext(W, H, error);
-        ASSERT_TRUE(ready) << error;
-    }
-    static void TearDownTestSuite() {
-        if (ready) closeRenderContext();
-        ready = false;
-    }
-    void SetUp() override { ASSERT_TRUE(ready); }
-
     // A test scene built as the demo builds it, stepped from 0 to `time` by `dt` with a frame
     // drawn after every step as the main loop does, and the last frame read back.
     static Image render(const std::string& scene, float time, float dt = 0.1f) {
@@ -88,8 +75,6 @@ protected:
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
         return image;
     }
-
-    static inline bool ready = false;
 };
 
 class Frame : public RenderedScene {};

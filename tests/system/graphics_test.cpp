@@ -13,35 +13,20 @@
 #include "shell/build_pass.h"
 #include "shell/embedded_resources.h"
 #include "shell/graphics.h"
+#include "system/gl_suite.h"
 
 namespace orvane {
 namespace {
 
 // One window and context for the whole program, opened at 640 x 480.
-class Graphics : public ::testing::Test {
+class Graphics : public test::GlSuite {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        platform::registerResources(EMBEDDED_RESOURCES);  // the font faces
-        screenWidth = 640;
-        screenHeight = 480;
-        ASSERT_TRUE(platform::openDemoWindow(640, 480, false, error)) << error;
-        ready = initGraphics(error);
-        ASSERT_TRUE(ready) << error;
-    }
-    static void TearDownTestSuite() {
-        shutdownGraphics();
-        platform::closeDemoWindow();
-    }
-    void SetUp() override { ASSERT_TRUE(ready); }
-
     static std::array<GLubyte, 4> pixel(int x, int y) {
         std::array<GLubyte, 4> rgba{};
         glReadBuffer(GL_BACK);
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         return rgba;
     }
-    static inline bool ready = false;
 };
 
 using Rgb = std::array<int, 3>;

@@ -23,6 +23,7 @@
 #include "scene/active_registry.h"
 #include "shell/embedded_resources.h"
 #include "shell/graphics.h"
+#include "system/gl_suite.h"
 
 namespace orvane {
 namespace {
@@ -36,22 +37,8 @@ void addOp(PtrList<Operation>& list, std::uint8_t type, Params params = {}) {
     list.append(std::move(op));
 }
 
-class MeshDraw : public ::testing::Test {
+class MeshDraw : public test::GlSuite {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        platform::registerResources(EMBEDDED_RESOURCES);
-        screenWidth = 640;
-        screenHeight = 480;
-        ASSERT_TRUE(platform::openDemoWindow(640, 480, false, error)) << error;
-        ready = initGraphics(error);
-        ASSERT_TRUE(ready) << error;
-    }
-    static void TearDownTestSuite() {
-        shutdownGraphics();
-        platform::closeDemoWindow();
-    }
-
     void SetUp() override {
         ASSERT_TRUE(ready);
         setActiveRegistry(&registry);
@@ -108,7 +95,6 @@ protected:
         return m;
     }
 
-    static inline bool ready = false;
     NodeRegistry registry;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/resources.h"
 #include "shell/embedded_resources.h"
 #include "shell/graphics.h"
+#include "system/gl_suite.h"
 
 namespace orvane {
 namespace {
@@ -56,23 +57,8 @@ platform::OutlineFont standInFont(float deviation) {
     return face ? platform::loadOutlineFont(*face, deviation) : platform::OutlineFont{};
 }
 
-class TextMesh : public ::testing::Test {
+class TextMesh : public test::GlSuite {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        platform::registerResources(EMBEDDED_RESOURCES);  // the font faces
-        screenWidth = 640;
-        screenHeight = 480;
-        ASSERT_TRUE(platform::openDemoWindow(640, 480, false, error)) << error;
-        ready = initGraphics(error);
-        ASSERT_TRUE(ready) << error;
-    }
-    static void TearDownTestSuite() {
-        shutdownGraphics();
-        platform::closeDemoWindow();
-    }
-    void SetUp() override { ASSERT_TRUE(ready); }
-
     static void applyText(MeshNode& mesh, const std::string& name, float p0) {
         Operation op;
         op.word = OP_ENABLED | MESH_TEXT;
@@ -80,8 +66,6 @@ protected:
         op.setParam(0, p0);
         mesh.applyOp(op);
     }
-
-    static inline bool ready = false;
 };
 
 TEST_F(TextMesh, GlyphOutlinesAreClosedPolygonsInEmUnitsFilledOnTheLeft) {

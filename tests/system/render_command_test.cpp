@@ -6,23 +6,20 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "orvane_tool/tool_command.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-int runTool(std::vector<std::string> args, std::string* err = nullptr) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream o, e;
-    const int code = tool::runTool(views, o, e);
-    if (err != nullptr) *err = e.str();
-    return code;
+int runTool(const std::vector<std::string>& args, std::string* err = nullptr) {
+    const test::Result result = test::run(args);
+    if (err != nullptr) *err = result.err;
+    return result.code;
 }
 
 struct Png {

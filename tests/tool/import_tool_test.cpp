@@ -23,34 +23,17 @@
 #include "orvane_tool/tool_command.h"
 #include "texture/asset_pack.h"
 #include "texture/pack_test_support.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane::tool {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readBytes;
+using test::Result;
+using test::run;
 
 const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int code = runTool(views, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::byte> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::byte> bytes(text.size());
-    std::transform(text.begin(), text.end(), bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return bytes;
-}
 
 // A mesh file decoded by the test itself from the byte layout.
 using Vertex = std::tuple<float, float, float, float, float>;  // x y z u v

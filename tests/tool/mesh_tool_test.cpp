@@ -14,29 +14,15 @@
 
 #include "mesh/mesh_file_format.h"
 #include "orvane_tool/tool_command.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane::tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int code = runTool(views, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
+using test::Result;
+using test::run;
 
 // Texture 0 has blue 100 everywhere. Mesh 0: the 2 x 1 unit grid with flat normals. Mesh 1:
 // the same grid with smooth normals, displaced by texture 0 (1 unit per corner) and moved by

@@ -17,32 +17,18 @@
 
 #include "orvane_tool/tool_command.h"
 #include "texture/pack_test_support.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane::tool {
 namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::readFile;
+using test::Result;
+using test::run;
+using test::writeFile;
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int code = runTool(views, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 void writeFile(const fs::path& path, const Bytes& bytes) {
     writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

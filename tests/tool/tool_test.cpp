@@ -18,35 +18,20 @@
 #include <vector>
 
 #include "orvane_tool/tool_command.h"
+#include "tool/tool_run_support.h"
 
 namespace orvane::tool {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
+using test::Result;
+using test::run;
+using test::writeFile;
 
 const fs::path kRepoRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
 const fs::path kStarterScene = kRepoRoot / "tests" / "tool" / "hand_scene.txt";
 constexpr std::size_t kStarterBytes = 1034;  // 6 block counts, 6 nodes, 14 operations, 4 keys
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int code = runTool(views, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A fresh directory per test, removed with everything in it.
 class ToolTest : public ::testing::Test {
