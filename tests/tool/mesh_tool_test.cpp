@@ -175,7 +175,7 @@ TEST_F(MeshToolTest, RefusesBadArgumentsAndWritesNothing) {
     }
     const Result help = run({"mesh", "--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("usage: orvane-tool mesh SCENE.bin"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: orvane-tool mesh SCENE "), std::string::npos);
 }
 
 }  // namespace

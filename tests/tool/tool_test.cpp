@@ -143,7 +143,8 @@ TEST_F(ToolTest, CompileOfAMissingOrUnwritableFileExitsOneNamingIt) {
     const std::string unwritable = path("no/such/dir/out.bin");
     const Result noOutput = run({"compile", kStarterScene.string(), "-o", unwritable});
     EXPECT_EQ(noOutput.code, 1);
-    EXPECT_EQ(noOutput.err.rfind(unwritable + ": cannot write", 0), 0u) << noOutput.err;
+    // The starter scene's warnings come first; the failure is the last line.
+    EXPECT_NE(noOutput.err.find("\n" + unwritable + ": cannot write"), std::string::npos) << noOutput.err;
     EXPECT_TRUE(entries().empty());
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -100,6 +101,9 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     }
     o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
     if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
+    // The first frame is the first step at or after --from; a range shorter than that holds none.
+    if ((o.to - std::ceil(o.from * o.fps - 1e-9) / o.fps) * o.fps + 0.5 < 1.0)
+        return usageError(command, "--from to --to holds no frame at " + std::to_string(o.fps) + " fps", err);
     if (const std::string* v = parsed->option('o')) o.output = *v;
     if (o.output.empty() && !o.check)
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "mesh/mesh_ops.h"
+#include "orvane_tool/scene_content.h"
 #include "orvane_tool/script_file.h"
 #include "scene/active_registry.h"
 #include "scene/scene_loader.h"
@@ -33,8 +34,20 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
         return nullptr;
     }
     code = 1;
-    const auto script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
-    if (!script) return nullptr;
+    // Scene text is compiled in memory, as render and play do; a binary script is read as is.
+    LoadedContent text;
+    std::optional<ScriptFile> script;
+    if (isSceneText(scenePath)) {
+        std::string errorPath, error;
+        if (!loadSceneFiles(scenePath, {}, {}, text, errorPath, error)) {
+            inputError(errorPath, error, err);
+            return nullptr;
+        }
+        script = ScriptFile{std::move(text.script), {}};
+    } else {
+        script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
+        if (!script) return nullptr;
+    }
     if (const std::string* packPath = args.option(std::string_view("pack"))) {
         scene->pack = readPackFile(*packPath, err);
         if (!scene->pack) return nullptr;

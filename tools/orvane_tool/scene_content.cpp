@@ -23,17 +23,25 @@ bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::strin
 
 }  // namespace
 
+bool isSceneText(const std::string& path) { return endsWith(path, ".txt"); }
+
 bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, const std::string& musicPath,
                     LoadedContent& content, std::string& errorPath, std::string& error) {
     LoadedContent loaded;
     errorPath = scenePath;
     if (!readInto(scenePath, loaded.script, error)) return false;
-    if (endsWith(scenePath, ".txt")) {
+    if (isSceneText(scenePath)) {
         const std::string_view text(reinterpret_cast<const char*>(loaded.script.data()), loaded.script.size());
-        const scenetext::CompileResult compiled = scenetext::compileSceneText(text);
+        const scenetext::CompileResult compiled =
+            scenetext::compileSceneSource(text, scenePath, [](const std::string& path, std::string& included,
+                                                              std::string& readError) {
+                auto bytes = readFileBytes(path, readError);
+                if (bytes) included.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+                return bytes.has_value();
+            });
         if (!compiled.ok) {
-            errorPath =
-                scenePath + ':' + std::to_string(compiled.error.line) + ':' + std::to_string(compiled.error.column);
+            const std::string& file = compiled.error.file.empty() ? scenePath : compiled.error.file;
+            errorPath = file + ':' + std::to_string(compiled.error.line) + ':' + std::to_string(compiled.error.column);
             error = compiled.error.message;
             return false;
         }

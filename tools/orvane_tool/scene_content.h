@@ -17,6 +17,9 @@ struct LoadedContent {
     SceneContent view() const { return {script, pack, music}; }
 };
 
+// True for a scene text file name (ending in ".txt"); anything else is a binary script.
+bool isSceneText(const std::string& path);
+
 // Reads the scene at `scenePath` (scene text when its name ends in ".txt", compiled here; else
 // a binary script) and the pack and music files when their paths are not empty. False with
 // `errorPath` and `error` naming what failed ("FILE:LINE:COLUMN" for a text error).

@@ -25,6 +25,9 @@ std::span<const ToolCommand> toolCommands();
 int runTool(Args args, std::ostream& out, std::ostream& err);
 
 int runCompile(Args args, std::ostream& out, std::ostream& err);
+int runLint(Args args, std::ostream& out, std::ostream& err);
+int runOps(Args args, std::ostream& out, std::ostream& err);
+int runSheet(Args args, std::ostream& out, std::ostream& err);
 int runDecompile(Args args, std::ostream& out, std::ostream& err);
 int runInfo(Args args, std::ostream& out, std::ostream& err);
 int runEval(Args args, std::ostream& out, std::ostream& err);

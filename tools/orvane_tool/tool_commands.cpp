@@ -18,13 +18,31 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "commands:\n";
 
-const std::array<ToolCommand, 14> COMMANDS = {{
+const std::array<ToolCommand, 17> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
-     "usage: orvane-tool compile SCENE.txt -o SCENE.bin\n"
+     "usage: orvane-tool compile SCENE.txt -o SCENE.bin [--werror]\n"
      "\n"
-     "Compiles scene text into the binary scene script the demo plays. On an error prints\n"
-     "FILE:LINE:COLUMN: message, exits with 1 and writes no output file.\n",
+     "Compiles scene text (and the files it includes) into the binary scene script the demo\n"
+     "plays. On an error prints FILE:LINE:COLUMN: message, exits with 1 and writes no output\n"
+     "file. Prints the lint warnings (orvane-tool lint --help lists them) one a line as\n"
+     "FILE:LINE:COLUMN: warning: message [check] and still writes the script; with --werror\n"
+     "they are errors and nothing is written.\n",
      runCompile},
+    {"lint", "warnings about scene text that compiles but likely shows something else",
+     "usage: orvane-tool lint SCENE.txt [--werror]\n"
+     "\n"
+     "Compiles the scene text and prints its warnings, one a line as\n"
+     "FILE:LINE:COLUMN: warning: message [check]. Exits with 0 (with --werror: 1 when there\n"
+     "is a warning), 1 on a compile error.\n",
+     runLint},
+    {"ops", "the operations of scene text, each parameter's meaning, unit and range",
+     "usage: orvane-tool ops [KIND|OP] [--markdown]\n"
+     "\n"
+     "Lists the operations the scene text compiler knows (all, those of one node kind such as\n"
+     "'mesh', or one such as 'TEX_TWIRL'), each with its parameters: name, position, meaning\n"
+     "with its unit, the useful range and the value that changes nothing or the usual default.\n"
+     "--markdown prints every operation as the README's tables.\n",
+     runOps},
     {"decompile", "a binary scene script to scene text",
      "usage: orvane-tool decompile SCENE.bin [-o SCENE.txt]\n"
      "\n"
@@ -73,9 +91,10 @@ const std::array<ToolCommand, 14> COMMANDS = {{
      "A malformed pack is refused with the byte offset of the entry that breaks it.\n",
      runList},
     {"texture", "one texture of a scene as an image file",
-     "usage: orvane-tool texture SCENE.bin [--pack PACK.pak] INDEX -o OUT.tga|OUT.png\n"
+     "usage: orvane-tool texture SCENE [--pack PACK.pak] INDEX -o OUT.tga|OUT.png\n"
      "\n"
-     "Loads the scene, builds textures 0 to INDEX in script order as the demo's build pass\n"
+     "SCENE is a binary scene script, or scene text when its name ends in .txt. Loads the\n"
+     "scene, builds textures 0 to INDEX in script order as the demo's build pass\n"
      "does (build operations, then animated operations; store slots and the random state\n"
      "carry from one to the next), with PACK.pak as the asset pack, and writes texture INDEX.\n"
      "  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so\n"
@@ -83,9 +102,10 @@ const std::array<ToolCommand, 14> COMMANDS = {{
      "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n",
      runTexture},
     {"mesh", "one mesh of a scene as JSON or OBJ",
-     "usage: orvane-tool mesh SCENE.bin [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
+     "usage: orvane-tool mesh SCENE [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
      "\n"
-     "Loads the scene, builds every texture as the texture command does, then mesh INDEX as\n"
+     "SCENE is a binary scene script, or scene text when its name ends in .txt. Loads the\n"
+     "scene, builds every texture as the texture command does, then mesh INDEX as\n"
      "the demo's build pass does without OpenGL (animated operations, then build operations;\n"
      "MESH_TEXT is skipped: 3D text is not part of the arrays), with PACK.pak as the asset\n"
      "pack, and writes its arrays.\n"
@@ -105,13 +125,27 @@ const std::array<ToolCommand, 14> COMMANDS = {{
      "text when its name ends in .txt; without it the demo linked into this tool is rendered.\n"
      "Headless without a display (SDL's offscreen driver).\n",
      runRender},
+    {"sheet", "a contact sheet: stills of the timeline at a fixed step, labelled, in one PNG",
+     "usage: orvane-tool sheet [SCENE [--pack PACK.pak] [--music M.ogg]] [--every S] [--size WxH]\n"
+     "                         [--columns N] [--fps F] [--from S] [--to S] -o SHEET.png\n"
+     "\n"
+     "Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at\n"
+     "WxH (default 160x120) and\n"
+     "lays them out N to a row (default 6), each labelled with its time and, when SCENE is scene\n"
+     "text with a tempo, its bar:beat. One pass runs the clock in fixed steps of 1/F seconds\n"
+     "(default 60) and draws every frame as render does, so each still is the frame\n"
+     "`render --time T --fps F --size WxH` gives. SCENE is a binary scene script, or scene text\n"
+     "when its name ends in .txt; without it the demo linked into this tool. Shows a progress\n"
+     "bar on stderr; headless without a display.\n",
+     runSheet},
     {"capture", "the demo rendered offline into a video, PNG frames or timing figures",
-     "usage: orvane-tool capture [SCENE.bin [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"
+     "usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"
      "                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])\n"
      "\n"
      "Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,\n"
-     "1024x768, 0 to 145 s), so every capture of the same content is the same. Without SCENE.bin\n"
-     "it captures the demo linked into this tool.\n"
+     "1024x768, 0 to 145 s), so every capture of the same content is the same. SCENE is a binary\n"
+     "scene script, or scene text when its name ends in .txt; without it the demo linked into\n"
+     "this tool is captured. A --from/--to range that holds no frame is a usage error.\n"
      "\n"
      "  OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg\n"
      "  OUT.mkv   H.264 with the Ogg Vorbis music as it is\n"

@@ -177,6 +177,26 @@ constexpr std::array<WordField, 3> kTextureFields{{
     {"edge", EDGE_MODE_SHIFT, EDGE_MODE_WIDTH, kEdgeNames},
 }};
 
+// ---- parameters that name other nodes ----
+struct ReferenceEntry {
+    NodeCategory category;
+    std::uint8_t type;
+    int param;
+    ReferenceParam reference;
+};
+constexpr ReferenceParam kTextureRef{NodeCategory::Texture, false};
+constexpr std::array<ReferenceEntry, 9> kReferences{{
+    {NodeCategory::Mesh, MESH_TEXTURES, 0, {NodeCategory::Texture, true}},
+    {NodeCategory::Mesh, MESH_TEXTURES, 3, {NodeCategory::Texture, true}},
+    {NodeCategory::Mesh, MESH_INSTANCE, 0, {NodeCategory::Mesh, false}},
+    {NodeCategory::Mesh, MESH_PARENT, 0, {NodeCategory::Mesh, false}},
+    {NodeCategory::Mesh, MESH_DISPLACE, 0, kTextureRef},
+    {NodeCategory::Camera, CAM_OVERLAY, 0, kTextureRef},
+    {NodeCategory::Camera, CAM_BACKGROUND, 0, kTextureRef},
+    {NodeCategory::Clock, CLOCK_CAMERA, 0, {NodeCategory::Camera, false}},
+    {NodeCategory::Particles, PART_TEXTURE, 0, kTextureRef},
+}};
+
 // ---- categories, indexed by NodeCategory ----
 constexpr std::array<CategoryInfo, NODE_CATEGORY_COUNT> kCategories{{
     {NodeCategory::Texture, "texture", kTextureOps, kTextureFields},
@@ -203,6 +223,12 @@ const OpInfo* findOp(NodeCategory category, std::uint8_t type) {
     const std::span<const OpInfo> ops = categoryInfo(category).ops;
     const auto it = std::ranges::find(ops, type, &OpInfo::type);
     return it == ops.end() ? nullptr : &*it;
+}
+
+const ReferenceParam* referenceParam(NodeCategory category, std::uint8_t type, int param) {
+    for (const ReferenceEntry& entry : kReferences)
+        if (entry.category == category && entry.type == type && entry.param == param) return &entry.reference;
+    return nullptr;
 }
 
 const OpInfo* findOpByName(NodeCategory category, std::string_view name) {

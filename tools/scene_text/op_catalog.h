@@ -36,6 +36,18 @@ struct CategoryInfo {
     std::span<const WordField> fields;  // empty except for textures
 };
 
+// A parameter that holds another node's position (as a float; -1 names none): the kind of node
+// it names, and whether the capture texture (position -2) may stand there too.
+struct ReferenceParam {
+    NodeCategory target;
+    bool capture;
+};
+inline constexpr int NO_NODE_POSITION = -1;
+inline constexpr int CAPTURE_TEXTURE_POSITION = -2;  // MESH_TEXTURES only
+
+// The reference a parameter holds, or none for a parameter that holds a plain value.
+const ReferenceParam* referenceParam(NodeCategory category, std::uint8_t type, int param);
+
 // A category outside the six yields an entry with no keyword, no ops and no fields.
 const CategoryInfo& categoryInfo(NodeCategory category);
 const OpInfo* findOp(NodeCategory category, std::uint8_t type);            // nullptr when unnamed

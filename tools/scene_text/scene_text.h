@@ -22,11 +22,29 @@
 // blend=BLEND_* (or a number), smooth, and edge=EDGE_* (or a number); any other op-word bits
 // go in bits=0x.... Values: decimal floats, or 0x with up to eight hex digits for a raw word.
 // Strings: "..." with \\ \" \n \t \xNN escapes; at most 511 bytes.
+//
+// Authoring conveniences, all resolved here (the binary script has none of them):
+//   texture @rust start=0 end=145 { ... }     # a node name: @ then letters, digits, _
+//   MESH_TEXTURES base_texture=@rust          # a name where a parameter names a node; the
+//                                             # capture texture is @capture, no node @none
+//   tempo bpm=126.316 offset=0.95 beats_per_bar=4   # then any time may be BAR:BEAT
+//   mesh start=17:1 end=33:1 { ... key 17:2.5 ... }   # (musical_time.h says how it rounds)
+//   include "intro.txt"                       # relative to the including file
+//   let far = 2400                            # a named value, used as fog_end=$far
+//   MESH_TRANSFORM animated carry scale_x=10  # keys give only what changes: a parameter a
+//     key 0 x=0                               # key leaves out is the previous key's (the
+//     key 4 x=64                              # operation's own for the first key), not 0
+// Names may be used before the node that carries them; tempo and let come before their use.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "scene_text/musical_time.h"
 #include "scene_text/scene_document.h"
 
 namespace orvane::scenetext {
@@ -35,15 +53,38 @@ struct TextError {
     int line = 0;    // 1-based
     int column = 0;  // 1-based, in bytes
     std::string message;
+    std::string file;  // the file the place is in; "" for text compiled without a file name
+};
+
+// "FILE:LINE:COLUMN: message"; `file` stands in when the error has none.
+std::string formatTextError(const TextError& error, std::string_view file);
+
+// Where the records, operations and keys of a compiled document were written, keyed by the
+// SceneNode, Operation or OpKey in the document; and the names the nodes were given.
+struct SourceMap {
+    std::unordered_map<const void*, TextError> places;  // message empty
+    std::unordered_map<const void*, std::string> names;  // node -> "rust" (without '@')
+    std::unordered_map<const void*, bool> carried;       // operation -> written with `carry`
+    std::unordered_map<const void*, std::uint32_t> given;  // operation or key -> bit i: parameter i written
 };
 
 struct CompileResult {
     SceneDocument document;
     bool ok = false;
     TextError error;  // when !ok
+    SourceMap sources;
+    std::optional<Tempo> tempo;  // when the text declares one
 };
 
+// Reads the file an include names (the path as resolved) into `text`; false with `error`.
+using SourceReader = std::function<bool(const std::string& path, std::string& text, std::string& error)>;
+
+// Text with no file behind it: `include` is an error.
 CompileResult compileSceneText(std::string_view text);
+// Text named `file`, whose includes `read` fetches (paths relative to `file`'s directory).
+CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read);
+// The file at `path` and the files it includes, from disk.
+CompileResult compileSceneFile(const std::string& path);
 
 // Scene text for a document; compiling it gives the same document back.
 std::string decompileScene(const SceneDocument& document);

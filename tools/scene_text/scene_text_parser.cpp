@@ -1,6 +1,15 @@
 // The scene text compiler: scene text to a SceneDocument. The grammar is in scene_text.h.
-// The first error stops compiling; it carries the line and column of the token at fault.
+// The first error stops compiling; it carries the file, line and column of the token at fault.
+//
+// One pass reads the text (and the files it includes, in place) into the document; node names
+// met as values are written down with the word they fill, and filled in once every node is
+// known, so a name may be used before its node. Keys of `carry` operations are completed after
+// that, so a carried name is carried as a position.
+#include <deque>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "scene_text/op_catalog.h"
 #include "scene_text/scene_text.h"
@@ -22,23 +31,185 @@ std::optional<NodeCategory> categoryByKeyword(std::string_view word) {
 
 bool isUpperName(std::string_view word) { return !word.empty() && word[0] >= 'A' && word[0] <= 'Z'; }
 
+// Letters, digits and '_', not starting with a digit.
+bool isIdentifier(std::string_view word) {
+    if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
+    for (const char c : word)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+std::string placeText(const TextError& place) {
+    return place.file + ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
+}
+
+// The path an include names, relative to the directory of the file holding it.
+std::string resolveInclude(const std::string& includingFile, const std::string& path) {
+    const std::filesystem::path named(path);
+    if (named.is_absolute()) return named.lexically_normal().string();
+    return (std::filesystem::path(includingFile).parent_path() / named).lexically_normal().string();
+}
+
+struct NamedNode {
+    NodeCategory category;
+    int position;
+    TextError place;
+};
+
+// A word that a node name fills once every node is known.
+struct NameUse {
+    std::uint32_t* target;
+    std::string name;
+    ReferenceParam reference;
+    std::string what;  // "MESH_PARENT parent", for the message
+    TextError place;
+};
+
+// The keys of a `carry` operation, with the parameters each key gave.
+struct CarryOp {
+    Operation* op;
+    std::vector<std::uint32_t> given;  // per key, bit i: parameter i written
+};
+
 class Parser {
 public:
-    explicit Parser(std::string_view text) : lexer_(text) { advance(); }
+    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo)
+        : read_(read), sources_(sources), tempo_(tempo) {}
 
-    void parseFile(SceneDocument& document) {
-        while (token_.kind != TokenKind::End) parseNode(document);
+    void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
+        sources_stack_.push_back({file, {}});
+        parseSource(text, document);
+        resolveNames();
+        completeCarriedKeys();
     }
 
 private:
+    // ---- sources ------------------------------------------------------------------------
+    struct Source {
+        std::string file;
+        TextError includedAt;  // the include that opened it; line 0 for the top file
+    };
+
+    void parseSource(std::string_view text, SceneDocument& document) {
+        Lexer lexer(text);
+        Lexer* const outerLexer = lexer_;
+        const Token outerToken = token_;
+        lexer_ = &lexer;
+        advance();
+        while (token_.kind != TokenKind::End) parseTopLevel(document);
+        lexer_ = outerLexer;
+        token_ = outerToken;
+    }
+
+    void parseTopLevel(SceneDocument& document) {
+        if (atAtom("include")) return parseInclude(document);
+        if (atAtom("tempo")) return parseTempo();
+        if (atAtom("let")) return parseLet();
+        parseNode(document);
+    }
+
+    void parseInclude(SceneDocument& document) {
+        const TextError at = here();
+        advance();
+        if (token_.kind != TokenKind::String) fail(token_, "expected the file name in quotes after 'include'");
+        const std::string path = resolveInclude(file(), token_.text);
+        for (const Source& source : sources_stack_)
+            if (source.file == path) fail(token_, "include cycle: " + chain() + " -> " + path);
+        std::string text, error;
+        if (!read_(path, text, error)) fail(token_, "cannot include " + path + ": " + error + chainSuffix());
+        advance();
+        texts_.push_back(std::move(text));
+        sources_stack_.push_back({path, at});
+        parseSource(texts_.back(), document);
+        sources_stack_.pop_back();
+    }
+
+    // "a.txt -> b.txt -> c.txt": the files being read, outermost first.
+    std::string chain() const {
+        std::string text;
+        for (const Source& source : sources_stack_) text += (text.empty() ? "" : " -> ") + source.file;
+        return text;
+    }
+    std::string chainSuffix() const {
+        return sources_stack_.size() > 1 ? " (include chain: " + chain() + ")" : std::string();
+    }
+
+    const std::string& file() const { return sources_stack_.back().file; }
+    TextError here() const { return TextError{token_.line, token_.column, {}, file()}; }
+
+    // ---- tempo and named values -----------------------------------------------------------
+    void parseTempo() {
+        const TextError at = here();
+        const Token head = token_;
+        advance();
+        Tempo tempo;
+        bool seenBpm = false;
+        std::uint32_t seen = 0;
+        while (atAtom("bpm") || atAtom("offset") || atAtom("beats_per_bar")) {
+            const Token key = token_;
+            const int index = key.text == "bpm" ? 0 : key.text == "offset" ? 1 : 2;
+            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
+            seen |= 1u << index;
+            advance();
+            const Token value = valueAfterEquals(key);
+            const auto number = parseDecimal(value.text);
+            if (!number) fail(value, "'" + value.text + "' is not a decimal number");
+            if (index == 0) {
+                if (*number <= 0.0) fail(value, "bpm must be above 0");
+                tempo.bpm = *number;
+                seenBpm = true;
+            } else if (index == 1) {
+                tempo.offset = *number;
+            } else {
+                if (*number != static_cast<int>(*number) || *number < 1.0 || *number > 64.0)
+                    fail(value, "beats_per_bar must be a whole number from 1 to 64");
+                tempo.beatsPerBar = *number;
+            }
+        }
+        if (!seenBpm) fail(head, "tempo needs bpm=");
+        if (tempo_) {
+            if (tempo_->bpm != tempo.bpm || tempo_->offset != tempo.offset || tempo_->beatsPerBar != tempo.beatsPerBar)
+                fail(head, "a different tempo was declared at " + placeText(tempoPlace_));
+            return;
+        }
+        tempo_ = tempo;
+        tempoPlace_ = at;
+    }
+
+    void parseLet() {
+        advance();
+        const Token name = token_;
+        if (name.kind != TokenKind::Atom || !isIdentifier(name.text))
+            fail(name, "expected a name (letters, digits, _) after 'let'");
+        advance();
+        const Token value = valueAfterEquals(name);
+        if (value.text.starts_with('$')) fail(value, "a named value cannot stand for another");
+        if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text))
+            fail(value, "'" + value.text + "' is not a value");
+        const auto [it, added] = constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
+        if (!added) fail(name, "'" + name.text + "' is named already at " + placeText(it->second.second));
+    }
+
+    // The token with a `$name` replaced by the value it stands for (kept at the place of use).
+    Token substitute(Token value) {
+        if (!value.text.starts_with('$')) return value;
+        const auto it = constants_.find(value.text.substr(1));
+        if (it == constants_.end()) fail(value, "no value is named '" + value.text.substr(1) + "' (let NAME = VALUE)");
+        value.text = it->second.first;
+        return value;
+    }
+
     // ---- tokens -------------------------------------------------------------------------
     void advance() {
-        token_ = lexer_.next();
+        token_ = lexer_->next();
         if (token_.kind == TokenKind::Error) fail(token_, token_.text);
     }
 
     [[noreturn]] void fail(const Token& at, std::string message) {
-        throw ParseError{TextError{at.line, at.column, std::move(message)}};
+        throw ParseError{TextError{at.line, at.column, std::move(message), file()}};
+    }
+    [[noreturn]] static void failAt(const TextError& at, std::string message) {
+        throw ParseError{TextError{at.line, at.column, std::move(message), at.file}};
     }
 
     static std::string describe(const Token& t) {
@@ -68,7 +239,7 @@ private:
         if (token_.kind != TokenKind::Atom) fail(token_, "expected a value after '" + key.text + "='");
         Token value = token_;
         advance();
-        return value;
+        return substitute(std::move(value));
     }
 
     std::uint32_t word(const Token& t) {
@@ -93,10 +264,18 @@ private:
         const Token head = token_;
         const auto category = head.kind == TokenKind::Atom ? categoryByKeyword(head.text) : std::nullopt;
         if (!category)
-            fail(head, "expected a node (texture, mesh, light, camera, clock or particles), found " + describe(head));
+            fail(head,
+                 "expected a node (texture, mesh, light, camera, clock or particles), include, tempo or let, found " +
+                     describe(head));
         checkRoom(document.list(*category), head, "records of one kind");
         advance();
         auto node = std::make_unique<SceneNode>();
+        sources_.places[node.get()] = TextError{head.line, head.column, {}, file()};
+        if (token_.kind == TokenKind::Atom && token_.text.starts_with('@')) {
+            nameNode(*category, document.list(*category).count(), token_);
+            sources_.names[node.get()] = token_.text.substr(1);
+            advance();
+        }
         bool seenStart = false, seenEnd = false;
         while (atAtom("start") || atAtom("end")) {
             const Token key = token_;
@@ -104,8 +283,7 @@ private:
             if (seen) fail(key, "'" + key.text + "' given twice");
             seen = true;
             advance();
-            const std::uint32_t bits = word(valueAfterEquals(key));
-            (key.text == "start" ? node->startTime : node->endTime) = std::bit_cast<float>(bits);
+            (key.text == "start" ? node->startTime : node->endTime) = time(valueAfterEquals(key));
         }
         expect(TokenKind::Open, "'{' to open the node");
         const CategoryInfo& info = categoryInfo(*category);
@@ -124,11 +302,73 @@ private:
         document.list(*category).append(std::move(node));
     }
 
+    void nameNode(NodeCategory category, int position, const Token& at) {
+        const std::string name = at.text.substr(1);
+        if (!isIdentifier(name)) fail(at, "'" + at.text + "' is not a name (@ then letters, digits and _)");
+        if (name == "capture" || name == "none") fail(at, "'" + at.text + "' is reserved");
+        const TextError place{at.line, at.column, {}, file()};
+        const auto [it, added] = names_.try_emplace(name, NamedNode{category, position, place});
+        if (!added) fail(at, "'" + at.text + "' names another node already, at " + placeText(it->second.place));
+    }
+
+    // A time: seconds as a value, or BAR:BEAT under the tempo.
+    float time(const Token& t) {
+        if (!isMusicalTime(t.text)) return std::bit_cast<float>(word(t));
+        if (!tempo_) fail(t, "'" + t.text + "' is in bars but no tempo is declared before it");
+        std::string error;
+        const auto seconds = musicalSeconds(t.text, *tempo_, error);
+        if (!seconds) fail(t, error);
+        return *seconds;
+    }
+
+    // A parameter or key value: a value, or a node name where the parameter names a node.
+    std::uint32_t paramValue(const Token& value, NodeCategory category, std::uint8_t type, int index,
+                             const std::string& what, std::uint32_t& target) {
+        if (!value.text.starts_with('@')) return word(value);
+        const ReferenceParam* reference = referenceParam(category, type, index);
+        if (reference == nullptr) fail(value, what + " does not name a node; '" + value.text + "' cannot stand there");
+        const std::string name = value.text.substr(1);
+        if (name == "none") return std::bit_cast<std::uint32_t>(static_cast<float>(NO_NODE_POSITION));
+        if (name == "capture") {
+            if (!reference->capture) fail(value, "the capture texture cannot stand in " + what);
+            return std::bit_cast<std::uint32_t>(static_cast<float>(CAPTURE_TEXTURE_POSITION));
+        }
+        uses_.push_back({&target, name, *reference, what, TextError{value.line, value.column, {}, file()}});
+        return 0;
+    }
+
+    void resolveNames() {
+        for (const NameUse& use : uses_) {
+            const auto it = names_.find(use.name);
+            const std::string wanted(categoryInfo(use.reference.target).keyword);
+            if (it == names_.end()) failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
+            if (it->second.category != use.reference.target)
+                failAt(use.place, "'@" + use.name + "' is a " + std::string(categoryInfo(it->second.category).keyword) +
+                                      " (" + placeText(it->second.place) + "); " + use.what + " names a " + wanted);
+            *use.target = std::bit_cast<std::uint32_t>(static_cast<float>(it->second.position));
+        }
+    }
+
+    void completeCarriedKeys() {
+        for (const CarryOp& carry : carried_) {
+            const ParamWords* previous = &carry.op->params;
+            std::size_t k = 0;
+            for (OpKey& key : carry.op->keys) {
+                for (std::size_t i = 0; i < OP_PARAM_COUNT; ++i)
+                    if ((carry.given[k] & (1u << i)) == 0) key.values[i] = (*previous)[i];
+                previous = &key.values;
+                ++k;
+            }
+        }
+    }
+
     void parseSection(const CategoryInfo& info, PtrList<Operation>& ops) {
         expect(TokenKind::Open, "'{' to open the list");
         while (token_.kind != TokenKind::Close) {
             checkRoom(ops, token_, "operations in one list");
-            parseOperation(info, *ops.append(std::make_unique<Operation>()));
+            Operation* op = ops.append(std::make_unique<Operation>());
+            sources_.places[op] = here();
+            parseOperation(info, *op);
         }
         advance();
     }
@@ -188,7 +428,7 @@ private:
         for (const WordField& field : info.fields) fieldMask |= ((1u << field.width) - 1u) << field.shift;
         std::uint32_t seenBits = 0;  // which words of the op were set, to refuse repeats
         std::uint32_t seenParams = 0;
-        bool seenName = false;
+        bool seenName = false, carry = false;
         auto once = [&](std::uint32_t& seen, std::uint32_t bit, const Token& at) {
             if (seen & bit) fail(at, "'" + at.text + "' given twice");
             seen |= bit;
@@ -210,6 +450,9 @@ private:
             if (item.text == "enabled" || item.text == "disabled") {
                 once(seenBits, 1u << 0, item);
                 word = item.text == "enabled" ? word | OP_ENABLED : word & ~OP_ENABLED;
+            } else if (item.text == "carry") {
+                if (carry) fail(item, "'carry' given twice");
+                carry = true;
             } else if (item.text == "animated") {
                 once(seenBits, 1u << 1, item);
                 word |= OP_ANIMATED;
@@ -228,22 +471,34 @@ private:
                 word |= value << field->shift;
             } else if (const int index = paramIndex(opInfo, item); index >= 0) {
                 once(seenParams, 1u << index, item);
-                op.params[static_cast<std::size_t>(index)] = this->word(valueAfterEquals(item));
+                std::uint32_t& target = op.params[static_cast<std::size_t>(index)];
+                target = paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
             } else {
                 fail(item, opLabel + " has no parameter or flag '" + item.text + "'");
             }
         }
         op.word = word;
+        if (carry) sources_.carried[&op] = true;
+        sources_.given[&op] = seenParams;
+        std::vector<std::uint32_t> given;
         while (atAtom("key")) {
             checkRoom(op.keys, token_, "keys in one operation");
-            parseKey(opInfo, opLabel, *op.keys.append(std::make_unique<OpKey>()));
+            OpKey* key = op.keys.append(std::make_unique<OpKey>());
+            sources_.places[key] = here();
+            given.push_back(parseKey(info.category, type, opInfo, opLabel, *key));
+            sources_.given[key] = given.back();
         }
+        if (carry) carried_.push_back({&op, std::move(given)});
     }
 
-    void parseKey(const OpInfo* opInfo, const std::string& opLabel, OpKey& key) {
+    static std::string paramLabel(const std::string& opLabel, const Token& param) { return opLabel + " " + param.text; }
+
+    // Returns which parameters the key gave (bit i for parameter i).
+    std::uint32_t parseKey(NodeCategory category, std::uint8_t type, const OpInfo* opInfo, const std::string& opLabel,
+                           OpKey& key) {
         advance();  // 'key'
         if (token_.kind != TokenKind::Atom) fail(token_, "expected the key's time after 'key'");
-        key.time = std::bit_cast<float>(word(token_));
+        key.time = time(substitute(token_));
         advance();
         if (atAtom("step") || atAtom("smooth") || atAtom("local")) {
             key.kind = token_.text == "step" ? KEY_STEP : token_.text == "local" ? KEY_LOCAL : KEY_SMOOTH;
@@ -262,27 +517,48 @@ private:
             if (seen & (1u << index)) fail(item, "'" + item.text + "' given twice");
             seen |= 1u << index;
             advance();
-            key.values[static_cast<std::size_t>(index)] = word(valueAfterEquals(item));
+            std::uint32_t& target = key.values[static_cast<std::size_t>(index)];
+            target = paramValue(valueAfterEquals(item), category, type, index, paramLabel(opLabel, item), target);
         }
+        return seen;
     }
 
-    Lexer lexer_;
+    const SourceReader& read_;
+    SourceMap& sources_;
+    std::optional<Tempo>& tempo_;
+    TextError tempoPlace_;
+    Lexer* lexer_ = nullptr;
     Token token_;
+    std::vector<Source> sources_stack_;
+    std::deque<std::string> texts_;  // included texts, alive while their tokens are read
+    std::map<std::string, NamedNode> names_;
+    std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
+    std::vector<NameUse> uses_;
+    std::vector<CarryOp> carried_;
 };
 
 }  // namespace
 
-CompileResult compileSceneText(std::string_view text) {
+CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read) {
     CompileResult result;
     try {
-        Parser parser(text);
-        parser.parseFile(result.document);
+        Parser parser(read, result.sources, result.tempo);
+        parser.parseFile(text, file, result.document);
         result.ok = true;
     } catch (const ParseError& e) {
         result.document = SceneDocument{};
+        result.sources = SourceMap{};
         result.error = e.error;
     }
     return result;
+}
+
+CompileResult compileSceneText(std::string_view text) {
+    const SourceReader none = [](const std::string&, std::string&, std::string& error) {
+        error = "text compiled without a file cannot include files";
+        return false;
+    };
+    return compileSceneSource(text, std::string(), none);
 }
 
 }  // namespace orvane::scenetext
