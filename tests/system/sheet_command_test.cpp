@@ -44,9 +44,11 @@ protected:
         std::string pattern = (fs::path(::testing::TempDir()) / "orvane_sheet_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        // The particles test scene under a tempo of 120 bpm: one beat every half second.
-        const fs::path particles = fs::path(__FILE__).parent_path().parent_path() / "scenes" / "particles.txt";
-        test::writeFile(dir / "scene.txt", "tempo bpm=120 offset=0.25\ninclude \"" + particles.string() + "\"\n");
+        // The particles test scene (as text) under a tempo of 120 bpm: one beat every half second.
+        const test::Result text = test::run({"decompile", std::string(ORVANE_TEST_SCENE_DIR) + "/particles.bin", "-o",
+                                             (dir / "particles.txt").string()});
+        ASSERT_EQ(text.code, 0) << text.err;
+        test::writeFile(dir / "scene.txt", "tempo bpm=120 offset=0.25\ninclude \"particles.txt\"\n");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -56,12 +58,12 @@ protected:
 TEST_F(SheetCommand, StillsAreTheFramesRenderGivesAndCarryTheirLabels) {
     const std::string scene = (dir / "scene.txt").string();
     const test::Result sheet = test::run({"sheet", scene, "--every", "0.75", "--to", "2.25", "--fps", "20", "--size",
-                                          "64x48", "--columns", "3", "-o", (dir / "sheet.png").string()});
+                                          "112x84", "--columns", "3", "-o", (dir / "sheet.png").string()});
     ASSERT_EQ(sheet.code, 0) << sheet.err;
     const tool::RgbaImage png = readPng(dir / "sheet.png");
-    const tool::SheetLayout layout{64, 48, 3, 4};  // 0, 0.75, 1.5 and 2.25 s
-    ASSERT_EQ(png.width, 3 * 64);
-    ASSERT_EQ(png.height, 2 * (48 + tool::SHEET_LABEL_HEIGHT));
+    const tool::SheetLayout layout{112, 84, 3, 4};  // 0, 0.75, 1.5 and 2.25 s
+    ASSERT_EQ(png.width, 3 * 112);
+    ASSERT_EQ(png.height, 2 * (84 + tool::SHEET_LABEL_HEIGHT));
 
     const char* labels[] = {"0s 0:4.50", "0.75s 1:2.00", "1.5s 1:3.50", "2.25s 2:1.00"};
     for (int k = 0; k < 4; ++k) {
@@ -69,16 +71,25 @@ TEST_F(SheetCommand, StillsAreTheFramesRenderGivesAndCarryTheirLabels) {
         SCOPED_TRACE(labels[k]);
         const fs::path still = dir / ("still" + std::to_string(k) + ".png");
         const test::Result render = test::run({"render", scene, "--time", std::to_string(time), "--fps", "20", "--size",
-                                               "64x48", "-o", still.string()});
+                                               "112x84", "-o", still.string()});
         ASSERT_EQ(render.code, 0) << render.err;
-        EXPECT_EQ(crop(png, layout.left(k), layout.top(k), 64, 48), readPng(still).pixels);
+        EXPECT_EQ(crop(png, layout.left(k), layout.top(k), 112, 84), readPng(still).pixels);
 
-        tool::RgbaImage expected(64, tool::SHEET_LABEL_HEIGHT, tool::SHEET_BACKGROUND);
-        tool::drawLabel(expected, 3, (tool::SHEET_LABEL_HEIGHT - 5 * tool::SHEET_GLYPH_SCALE) / 2, labels[k]);
-        EXPECT_EQ(crop(png, layout.left(k), layout.top(k) + 48, 64, tool::SHEET_LABEL_HEIGHT), expected.pixels);
+        tool::RgbaImage expected(112, tool::SHEET_LABEL_HEIGHT, tool::SHEET_BACKGROUND);
+        tool::drawLabel(expected, 3, (tool::SHEET_LABEL_HEIGHT - 5 * tool::SHEET_GLYPH_SCALE) / 2, labels[k], 112);
+        EXPECT_EQ(crop(png, layout.left(k), layout.top(k) + 84, 112, tool::SHEET_LABEL_HEIGHT), expected.pixels);
     }
+    // The particles move, so equal stills are the same step, not a still scene.
+    EXPECT_NE(crop(png, layout.left(1), layout.top(1), 112, 84), crop(png, layout.left(3), layout.top(3), 112, 84));
+
+    // render takes the time in bars too: 1:2 is 0.25 + 0.5 s under this tempo.
+    const test::Result inBars = test::run({"render", scene, "--time", "1:2", "--fps", "20", "--size", "112x84", "-o",
+                                           (dir / "bars.png").string()});
+    ASSERT_EQ(inBars.code, 0) << inBars.err;
+    EXPECT_EQ(crop(png, layout.left(1), layout.top(1), 112, 84), readPng(dir / "bars.png").pixels);
+
     // The fifth cell is empty background.
-    EXPECT_EQ(crop(png, 64, 48 + tool::SHEET_LABEL_HEIGHT, 64, 48), tool::RgbaImage(64, 48, tool::SHEET_BACKGROUND).pixels);
+    EXPECT_EQ(crop(png, 112, 84 + tool::SHEET_LABEL_HEIGHT, 112, 84), tool::RgbaImage(112, 84, tool::SHEET_BACKGROUND).pixels);
 }
 
 TEST_F(SheetCommand, RefusesBadArguments) {

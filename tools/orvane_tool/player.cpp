@@ -171,7 +171,8 @@ std::vector<OverlayLine> Player::overlayLines() const {
     }
     if (!overlayOn) return lines;
     char line[160];
-    std::snprintf(line, sizeof line, "time %.2f s  camera %d%s", timeline_.time(), cameraIndex(),
+    const std::string bar = files.tempo ? "  bar " + scenetext::formatBarBeat(timeline_.time(), *files.tempo) : "";
+    std::snprintf(line, sizeof line, "time %.2f s%s  camera %d%s", timeline_.time(), bar.c_str(), cameraIndex(),
                   timeline_.paused() ? "  paused" : "");
     lines.push_back({line});
     if (timeline_.loopStart() || timeline_.loopEnd()) {

@@ -46,6 +46,7 @@ bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, c
             return false;
         }
         loaded.script = scenetext::writeSceneScript(compiled.document);
+        loaded.tempo = compiled.tempo;
     }
     errorPath = packPath;
     if (!packPath.empty() && !readInto(packPath, loaded.pack, error)) return false;
@@ -71,6 +72,12 @@ int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedCon
         return inputError(errorPath, error, err);
     content = files.view();
     return 0;
+}
+
+bool parseTime(const std::string& text, const LoadedContent& files, double& seconds, std::string& error) {
+    const auto parsed = scenetext::parseTimeArgument(text, files.tempo ? &*files.tempo : nullptr, error);
+    if (parsed) seconds = *parsed;
+    return parsed.has_value();
 }
 
 bool parseNumber(const std::string& text, double& value) {

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "orvane_tool/tool_args.h"
+#include "scene_text/musical_time.h"
 #include "shell/scene_session.h"
 
 namespace orvane::tool {
 
 struct LoadedContent {
     std::vector<std::byte> script, pack, music;
+    std::optional<scenetext::Tempo> tempo;  // the tempo scene text declares, for bar:beat times
     SceneContent view() const { return {script, pack, music}; }
 };
 
@@ -30,6 +33,9 @@ bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, c
 // demo linked into the tool. 0, or the exit code after printing the error.
 int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedContent& files, SceneContent& content,
                    std::ostream& err);
+
+// A time argument: seconds, or BAR:BEAT when the content has a tempo. False with `error` set.
+bool parseTime(const std::string& text, const LoadedContent& files, double& seconds, std::string& error);
 
 // A whole decimal number or decimal fraction, nothing after it.
 bool parseNumber(const std::string& text, double& value);

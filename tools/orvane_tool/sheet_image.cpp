@@ -17,7 +17,7 @@ constexpr std::array<Glyph, 16> kGlyphs{{
     {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"}, {'2', "###..#####..###"}, {'3', "###..####..####"},
     {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'6', "####..####.####"}, {'7', "###..#..#..#..#"},
     {'8', "####.#####.####"}, {'9', "####.####..####"}, {':', "....#.....#...."}, {'.', ".............#."},
-    {'-', "......###......"}, {'s', ".....####..####"}, {'b', "#..#..####.####"}, {' ', "..............."},
+    {'-', "......###......"}, {'s', ".###...#...###."}, {'b', "#..#..####.####"}, {' ', "..............."},
 }};
 
 const char* cellsOf(char c) {
@@ -33,7 +33,8 @@ RgbaImage::RgbaImage(int w, int h, std::uint8_t grey) : width(w), height(h) {
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
 }
 
-void drawLabel(RgbaImage& image, int x, int y, std::string_view text) {
+void drawLabel(RgbaImage& image, int x, int y, std::string_view text, int right) {
+    right = std::min(right, image.width);
     constexpr int s = SHEET_GLYPH_SCALE;
     for (const char c : text) {
         const char* cells = cellsOf(c);
@@ -43,7 +44,7 @@ void drawLabel(RgbaImage& image, int x, int y, std::string_view text) {
             std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(py) * image.width * 4;
             for (int cx = 0; cx < 3 * s; ++cx) {
                 const int px = x + cx;
-                if (px < 0 || px >= image.width || cells[(cy / s) * 3 + cx / s] != '#') continue;
+                if (px < 0 || px >= right || cells[(cy / s) * 3 + cx / s] != '#') continue;
                 std::memset(row + static_cast<std::size_t>(px) * 4, 255, 4);
             }
         }
@@ -61,7 +62,8 @@ void placeStill(RgbaImage& sheet, const SheetLayout& layout, int k, std::span<co
             sheet.pixels.data() + (static_cast<std::size_t>(top + y) * sheet.width + left) * 4;
         std::memcpy(target, source, rowBytes);
     }
-    drawLabel(sheet, left + 3, top + layout.cellHeight + (SHEET_LABEL_HEIGHT - 5 * SHEET_GLYPH_SCALE) / 2, label);
+    drawLabel(sheet, left + 3, top + layout.cellHeight + (SHEET_LABEL_HEIGHT - 5 * SHEET_GLYPH_SCALE) / 2, label,
+              left + layout.cellWidth);
 }
 
 std::string sheetLabel(double seconds, const std::string& barBeat) {

@@ -26,8 +26,8 @@ struct RgbaImage {
 };
 
 // Draws `text` (digits, ':', '.', '-', 's', 'b', space; others as blanks) in white with its top
-// left corner at (x, y), clipped to the image.
-void drawLabel(RgbaImage& image, int x, int y, std::string_view text);
+// left corner at (x, y), clipped to the image and to the columns before `right`.
+void drawLabel(RgbaImage& image, int x, int y, std::string_view text, int right);
 
 struct SheetLayout {
     int cellWidth, cellHeight;  // one still
