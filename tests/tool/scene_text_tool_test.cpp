@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "orvane_tool/player_source.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane::tool {
@@ -136,6 +137,26 @@ TEST(CaptureCommand, ARangeHoldingNoFrameIsAUsageError) {
     const Result r = run({"capture", "--from", "10", "--to", "10.001", "--check"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("holds no frame"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace orvane::tool
+
+namespace orvane::tool {
+namespace {
+
+// The player reloads when a file the scene includes changes, not only the scene itself.
+TEST_F(SceneTextToolTest, PlayerSourceWatchesIncludedFiles) {
+    writeFile(path("main.txt"), "include \"parts/a.txt\"\n");
+    writeFile(path("parts/a.txt"), "light { }\n");
+    PlayerSource source(path("main.txt"), "");
+    LoadedContent content;
+    std::string error;
+    ASSERT_TRUE(source.load(content, error)) << error;
+    EXPECT_EQ(content.included, std::vector<std::string>{path("parts/a.txt")});
+    EXPECT_FALSE(source.changed());
+    writeFile(path("parts/a.txt"), "light { }\nlight { }\n");  // a different size, whatever the clock
+    EXPECT_TRUE(source.changed());
 }
 
 }  // namespace

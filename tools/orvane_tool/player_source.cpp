@@ -11,11 +11,23 @@ FileStamp stampOf(const std::string& path) {
             static_cast<std::int64_t>(st.st_size)};
 }
 
+bool PlayerSource::changed() const {
+    if (stampOf(scene) != sceneStamp || (!pack.empty() && stampOf(pack) != packStamp)) return true;
+    for (const auto& [path, stamp] : included)
+        if (stampOf(path) != stamp) return true;
+    return false;
+}
+
 bool PlayerSource::load(LoadedContent& content, std::string& error) {
     sceneStamp = stampOf(scene);
     if (!pack.empty()) packStamp = stampOf(pack);
     std::string errorPath;
-    if (loadSceneFiles(scene, pack, std::string(), content, errorPath, error)) return true;
+    if (loadSceneFiles(scene, pack, std::string(), content, errorPath, error)) {
+        // Known only once compiled; a change between reading and this stamp waits for the next one.
+        included.clear();
+        for (const std::string& path : content.included) included.emplace_back(path, stampOf(path));
+        return true;
+    }
     error = errorPath + ": " + error;
     return false;
 }

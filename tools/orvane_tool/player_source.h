@@ -1,4 +1,5 @@
-// The files the player plays from and watches: the scene (text or binary) and the asset pack.
+// The files the player plays from and watches: the scene (text or binary), the files scene text
+// includes, and the asset pack.
 // A change is a different modification time (nanoseconds) or size, or a file appearing or
 // disappearing; the music is read once and not watched.
 #pragma once
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "orvane_tool/scene_content.h"
 
@@ -24,8 +26,8 @@ public:
     PlayerSource(std::string scenePath, std::string packPath)
         : scene(std::move(scenePath)), pack(std::move(packPath)) {}
 
-    // Whether the scene or the pack changed since the last load.
-    bool changed() const { return stampOf(scene) != sceneStamp || (!pack.empty() && stampOf(pack) != packStamp); }
+    // Whether the scene, a file it included or the pack changed since the last load.
+    bool changed() const;
     // Reads (and compiles scene text) as loadSceneFiles does, without the music; false with
     // "PATH: message" in `error` ("FILE:LINE:COLUMN: message" for a text error). The stamps are
     // taken before reading, so a file changing while it is read is loaded again on the next check,
@@ -37,6 +39,7 @@ public:
 private:
     std::string scene, pack;
     FileStamp sceneStamp, packStamp;
+    std::vector<std::pair<std::string, FileStamp>> included;  // as of the last good load
 };
 
 }  // namespace orvane::tool

@@ -47,6 +47,7 @@ bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, c
         }
         loaded.script = scenetext::writeSceneScript(compiled.document);
         loaded.tempo = compiled.tempo;
+        loaded.included = compiled.included;
     }
     errorPath = packPath;
     if (!packPath.empty() && !readInto(packPath, loaded.pack, error)) return false;

@@ -17,6 +17,7 @@ namespace orvane::tool {
 struct LoadedContent {
     std::vector<std::byte> script, pack, music;
     std::optional<scenetext::Tempo> tempo;  // the tempo scene text declares, for bar:beat times
+    std::vector<std::string> included;      // the files scene text includes (for live reload)
     SceneContent view() const { return {script, pack, music}; }
 };
 

@@ -73,7 +73,8 @@ struct CompileResult {
     bool ok = false;
     TextError error;  // when !ok
     SourceMap sources;
-    std::optional<Tempo> tempo;  // when the text declares one
+    std::optional<Tempo> tempo;        // when the text declares one
+    std::vector<std::string> included;  // the files read by include, as resolved, in reading order
 };
 
 // Reads the file an include names (the path as resolved) into `text`; false with `error`.

@@ -73,11 +73,11 @@ struct CarryOp {
 
 class Parser {
 public:
-    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo)
-        : read_(read), sources_(sources), tempo_(tempo) {}
+    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo, std::vector<std::string>& included)
+        : read_(read), sources_(sources), tempo_(tempo), included_(included) {}
 
     void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
-        sources_stack_.push_back({file, {}});
+        sources_stack_.push_back(file);
         parseSource(text, document);
         resolveNames();
         completeCarriedKeys();
@@ -85,10 +85,6 @@ public:
 
 private:
     // ---- sources ------------------------------------------------------------------------
-    struct Source {
-        std::string file;
-        TextError includedAt;  // the include that opened it; line 0 for the top file
-    };
 
     void parseSource(std::string_view text, SceneDocument& document) {
         Lexer lexer(text);
@@ -109,17 +105,17 @@ private:
     }
 
     void parseInclude(SceneDocument& document) {
-        const TextError at = here();
         advance();
         if (token_.kind != TokenKind::String) fail(token_, "expected the file name in quotes after 'include'");
         const std::string path = resolveInclude(file(), token_.text);
-        for (const Source& source : sources_stack_)
-            if (source.file == path) fail(token_, "include cycle: " + chain() + " -> " + path);
+        for (const std::string& open : sources_stack_)
+            if (open == path) fail(token_, "include cycle: " + chain() + " -> " + path);
         std::string text, error;
         if (!read_(path, text, error)) fail(token_, "cannot include " + path + ": " + error + chainSuffix());
         advance();
+        included_.push_back(path);
         texts_.push_back(std::move(text));
-        sources_stack_.push_back({path, at});
+        sources_stack_.push_back(path);
         parseSource(texts_.back(), document);
         sources_stack_.pop_back();
     }
@@ -127,14 +123,14 @@ private:
     // "a.txt -> b.txt -> c.txt": the files being read, outermost first.
     std::string chain() const {
         std::string text;
-        for (const Source& source : sources_stack_) text += (text.empty() ? "" : " -> ") + source.file;
+        for (const std::string& open : sources_stack_) text += (text.empty() ? "" : " -> ") + open;
         return text;
     }
     std::string chainSuffix() const {
         return sources_stack_.size() > 1 ? " (include chain: " + chain() + ")" : std::string();
     }
 
-    const std::string& file() const { return sources_stack_.back().file; }
+    const std::string& file() const { return sources_stack_.back(); }
     TextError here() const { return TextError{token_.line, token_.column, {}, file()}; }
 
     // ---- tempo and named values -----------------------------------------------------------
@@ -526,10 +522,11 @@ private:
     const SourceReader& read_;
     SourceMap& sources_;
     std::optional<Tempo>& tempo_;
+    std::vector<std::string>& included_;
     TextError tempoPlace_;
     Lexer* lexer_ = nullptr;
     Token token_;
-    std::vector<Source> sources_stack_;
+    std::vector<std::string> sources_stack_;  // the files being read, outermost first
     std::deque<std::string> texts_;  // included texts, alive while their tokens are read
     std::map<std::string, NamedNode> names_;
     std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
@@ -542,12 +539,14 @@ private:
 CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read) {
     CompileResult result;
     try {
-        Parser parser(read, result.sources, result.tempo);
+        Parser parser(read, result.sources, result.tempo, result.included);
         parser.parseFile(text, file, result.document);
         result.ok = true;
     } catch (const ParseError& e) {
         result.document = SceneDocument{};
         result.sources = SourceMap{};
+        result.tempo.reset();
+        result.included.clear();
         result.error = e.error;
     }
     return result;
