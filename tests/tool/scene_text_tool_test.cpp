@@ -127,6 +127,13 @@ TEST_F(SceneTextToolTest, TextureAndMeshCommandsTakeSceneText) {
         ASSERT_EQ(fromBin.code, 0) << fromBin.err;
         EXPECT_EQ(readFile(path(std::string(output) + "_text" + ext)), readFile(path(std::string(output) + "_bin" + ext)));
     }
+    // INDEX by name, for scene text.
+    ASSERT_EQ(run({"texture", path("scene.txt"), "@t", "-o", path("named.tga")}).code, 0);
+    EXPECT_EQ(readFile(path("named.tga")), readFile(path("t_bin.tga")));
+    const Result wrongKind = run({"mesh", path("scene.txt"), "@t", "-o", path("m.json")});
+    EXPECT_EQ(wrongKind.code, 1);
+    EXPECT_NE(wrongKind.err.find("no mesh is named '@t'"), std::string::npos) << wrongKind.err;
+
     writeFile(path("bad.txt"), "texture { build { NOPE } }\n");
     const Result bad = run({"texture", path("bad.txt"), "0", "-o", path("bad.tga")});
     EXPECT_EQ(bad.code, 1);

@@ -28,9 +28,14 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
     const std::string& scenePath = args.positional[0];
     const std::string& indexText = args.positional[1];
     auto scene = std::make_unique<CommandScene>();
+    // INDEX is a position, or @name for scene text (looked up once the text is compiled).
+    const bool byName = indexText.starts_with('@') && isSceneText(scenePath);
     const auto parsed = std::from_chars(indexText.data(), indexText.data() + indexText.size(), scene->index);
-    if (parsed.ec != std::errc() || parsed.ptr != indexText.data() + indexText.size() || scene->index < 0) {
-        code = usageError(command, "INDEX '" + indexText + "' is not a " + what + " position (0, 1, ...)", err);
+    if (!byName &&
+        (parsed.ec != std::errc() || parsed.ptr != indexText.data() + indexText.size() || scene->index < 0)) {
+        code = usageError(command,
+                          "INDEX '" + indexText + "' is not a " + what + " position (0, 1, ...) or, for scene text, @name",
+                          err);
         return nullptr;
     }
     code = 1;
@@ -44,6 +49,14 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
             return nullptr;
         }
         script = ScriptFile{std::move(text.script), {}};
+        if (byName) {
+            const auto it = text.names.find(std::string_view(indexText).substr(1));
+            if (it == text.names.end() || it->second.first != category) {
+                inputError(scenePath, "no " + std::string(what) + " is named '" + indexText + "'", err);
+                return nullptr;
+            }
+            scene->index = it->second.second;
+        }
     } else {
         script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
         if (!script) return nullptr;

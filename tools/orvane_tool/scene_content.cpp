@@ -48,6 +48,14 @@ bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, c
         loaded.script = scenetext::writeSceneScript(compiled.document);
         loaded.tempo = compiled.tempo;
         loaded.included = compiled.included;
+        for (int c = 0; c < NODE_CATEGORY_COUNT; ++c) {
+            int position = 0;
+            for (const SceneNode& node : compiled.document.list(static_cast<NodeCategory>(c))) {
+                if (const auto it = compiled.sources.names.find(&node); it != compiled.sources.names.end())
+                    loaded.names[it->second] = {static_cast<NodeCategory>(c), position};
+                ++position;
+            }
+        }
     }
     errorPath = packPath;
     if (!packPath.empty() && !readInto(packPath, loaded.pack, error)) return false;

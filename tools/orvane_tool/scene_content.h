@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct LoadedContent {
     std::vector<std::byte> script, pack, music;
     std::optional<scenetext::Tempo> tempo;  // the tempo scene text declares, for bar:beat times
     std::vector<std::string> included;      // the files scene text includes (for live reload)
+    std::map<std::string, std::pair<NodeCategory, int>, std::less<>> names;  // node name -> kind, position
     SceneContent view() const { return {script, pack, music}; }
 };
 

@@ -93,10 +93,11 @@ const std::array<ToolCommand, 17> COMMANDS = {{
     {"texture", "one texture of a scene as an image file",
      "usage: orvane-tool texture SCENE [--pack PACK.pak] INDEX -o OUT.tga|OUT.png\n"
      "\n"
-     "SCENE is a binary scene script, or scene text when its name ends in .txt. Loads the\n"
-     "scene, builds textures 0 to INDEX in script order as the demo's build pass\n"
-     "does (build operations, then animated operations; store slots and the random state\n"
-     "carry from one to the next), with PACK.pak as the asset pack, and writes texture INDEX.\n"
+     "SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX\n"
+     "may be a texture's @name). Loads the scene, builds textures 0 to INDEX in script order\n"
+     "as the demo's build pass does (build operations, then animated operations; store slots\n"
+     "and the random state carry from one to the next), with PACK.pak as the asset pack, and\n"
+     "writes texture INDEX.\n"
      "  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so\n"
      "        TEX_IMAGE of the file gives the texture back\n"
      "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n",
@@ -104,11 +105,11 @@ const std::array<ToolCommand, 17> COMMANDS = {{
     {"mesh", "one mesh of a scene as JSON or OBJ",
      "usage: orvane-tool mesh SCENE [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
      "\n"
-     "SCENE is a binary scene script, or scene text when its name ends in .txt. Loads the\n"
-     "scene, builds every texture as the texture command does, then mesh INDEX as\n"
-     "the demo's build pass does without OpenGL (animated operations, then build operations;\n"
-     "MESH_TEXT is skipped: 3D text is not part of the arrays), with PACK.pak as the asset\n"
-     "pack, and writes its arrays.\n"
+     "SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX\n"
+     "may be a mesh's @name). Loads the scene, builds every texture as the texture command\n"
+     "does, then mesh INDEX as the demo's build pass does without OpenGL (animated operations,\n"
+     "then build operations; MESH_TEXT is skipped: 3D text is not part of the arrays), with\n"
+     "PACK.pak as the asset pack, and writes its arrays.\n"
      "  .json  \"positions\", \"texCoords\", \"normals\" (arrays of floats), \"corners\"\n"
      "         ([position, normal, texCoord] indices) and \"vertices\" (the GPU-ready records:\n"
      "         position, normal, tangent, binormal, texCoord); floats in the shortest form\n"
@@ -131,13 +132,12 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "                         [--columns N] [--fps F] [--from S] [--to S] -o SHEET.png\n"
      "\n"
      "Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at\n"
-     "WxH (default 160x120) and\n"
-     "lays them out N to a row (default 6), each labelled with its time and, when SCENE is scene\n"
-     "text with a tempo, its bar:beat. One pass runs the clock in fixed steps of 1/F seconds\n"
-     "(default 60) and draws every frame as render does, so each still is the frame\n"
-     "`render --time T --fps F --size WxH` gives. SCENE is a binary scene script, or scene text\n"
-     "when its name ends in .txt; without it the demo linked into this tool. Shows a progress\n"
-     "bar on stderr; headless without a display.\n",
+     "WxH (default 160x120) and lays them out N to a row (default 6), each labelled with its\n"
+     "time and, when SCENE is scene text with a tempo, its bar:beat. One pass runs the clock\n"
+     "in fixed steps of 1/F seconds (default 60) and draws every frame as render does, so each\n"
+     "still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene\n"
+     "script, or scene text when its name ends in .txt; without it the demo linked into this\n"
+     "tool. Shows a progress bar on stderr; headless without a display.\n",
      runSheet},
     {"capture", "the demo rendered offline into a video, PNG frames or timing figures",
      "usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"

@@ -77,6 +77,10 @@ struct CompileResult {
     std::vector<std::string> included;  // the files read by include, as resolved, in reading order
 };
 
+// The position of the node named `name` (without '@') among the records of its kind, when a
+// node of that kind carries the name.
+std::optional<int> namedPosition(const CompileResult& compiled, NodeCategory category, std::string_view name);
+
 // Reads the file an include names (the path as resolved) into `text`; false with `error`.
 using SourceReader = std::function<bool(const std::string& path, std::string& text, std::string& error)>;
 

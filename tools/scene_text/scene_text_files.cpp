@@ -31,6 +31,16 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
 
 }  // namespace
 
+std::optional<int> namedPosition(const CompileResult& compiled, NodeCategory category, std::string_view name) {
+    int position = 0;
+    for (const SceneNode& node : compiled.document.list(category)) {
+        const auto it = compiled.sources.names.find(&node);
+        if (it != compiled.sources.names.end() && it->second == name) return position;
+        ++position;
+    }
+    return std::nullopt;
+}
+
 CompileResult compileSceneFile(const std::string& path) {
     std::string text, error;
     if (!readTextFile(path, text, error)) {
