@@ -178,8 +178,7 @@ private:
         if (name.kind != TokenKind::Atom || !isIdentifier(name.text))
             fail(name, "expected a name (letters, digits, _) after 'let'");
         advance();
-        const Token value = valueAfterEquals(name);
-        if (value.text.starts_with('$')) fail(value, "a named value cannot stand for another");
+        const Token value = valueAfterEquals(name);  // `let b = $a` copies a's value
         if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text))
             fail(value, "'" + value.text + "' is not a value");
         const auto [it, added] = constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
