@@ -20,18 +20,18 @@ if "$tool" sheet --help >/dev/null 2>&1; then
 fi
 
 stills=$(mktemp -d)
-trap 'rm -rf "$stills"' EXIT
-# One frame per second of the timeline (frame_00000N.png shows time N + 1 s), 1/F s steps.
+trap 'rm -rf "$stills" "$out.tmp.png"' EXIT
+# One frame per second of the timeline: frame_00000N.png shows time N s.
 "$tool" capture --fps 1 --size 320x240 -o "$stills/"
 frames=()
 labels=()
 for ((t = 2; t <= 144; t += every)); do
-  frames+=("$stills/$(printf 'frame_%06d.png' $((t - 1)))")
+  frames+=("$stills/$(printf 'frame_%06d.png' "$t")")
   labels+=("${t} s")
 done
 args=()
 for i in "${!frames[@]}"; do args+=(-label "${labels[$i]}" "${frames[$i]}"); done
-montage "${args[@]}" -tile 6x -geometry 160x120+3+3 -pointsize 11 -background '#101018' -fill '#d0d0e0' \
+montage "${args[@]}" -tile 6x -geometry 160x120+3+3 -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 11 -background '#101018' -fill '#d0d0e0' \
   "$out.tmp.png"
 mv "$out.tmp.png" "$out"
 echo "contact-sheet: $(pwd)/$out"
