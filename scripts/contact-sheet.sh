@@ -16,7 +16,9 @@ tool=build/tools/orvane-tool
 mkdir -p docs
 
 if "$tool" sheet --help >/dev/null 2>&1; then
-  exec "$tool" sheet --every "$every" -o "$out"
+  cmake --build build -j"$(nproc)" --target orvane_content
+  exec "$tool" sheet content/scene.txt --pack build/content/assets.pak --every "$every" --fps 10 \
+    --size 160x120 -o "$out"
 fi
 
 stills=$(mktemp -d)
