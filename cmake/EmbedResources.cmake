@@ -34,6 +34,8 @@ ${rows}};
 const std::span<const platform::Resource> EMBEDDED_RESOURCES(table);
 }  // namespace orvane
 ")
-  set_source_files_properties(${dir}/resources.S PROPERTIES OBJECT_DEPENDS "${files}")
+  # TARGET_DIRECTORY: the target may live in another directory than this call (orvane-tool),
+  # and a source property set here would not reach it: the embedded files would go stale.
+  set_source_files_properties(${dir}/resources.S TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${files}")
   target_sources(${target} PRIVATE ${dir}/resources.S ${dir}/resources.cpp)
 endfunction()

@@ -17,6 +17,8 @@ packages=(
   libx11-dev libxtst-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+  # the README's contact sheet (scripts/contact-sheet.sh)
+  imagemagick
 )
 
 missing=()

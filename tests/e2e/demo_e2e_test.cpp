@@ -51,15 +51,19 @@ TEST_F(Demo, ReturnRunsAt640x480AtTheTopLeftAndEscapeEndsWithCodeZero) {
     EXPECT_EQ(window->y, 0);
     EXPECT_FALSE(x.waitWindow(DIALOG, 10ms).has_value()) << "the dialog stayed";
 
-    // Frames: the starter camera clears to a dark blue that drifts towards purple.
-    std::this_thread::sleep_for(1500ms);
-    const auto first = x.pixel(320, 240);
-    EXPECT_NE(first, STARTUP_GREY);
-    EXPECT_GT(first[2], first[1]) << first[0] << "," << first[1] << "," << first[2];
-    EXPECT_LT(first[0], 80);
-    std::this_thread::sleep_for(2500ms);
+    // Frames: after the loading bar (its grey fills the centre) the intro fades in from black to
+    // violet fog (blue well above green) within its first seconds, and the picture moves on.
+    auto violet = [](const auto& p) { return p[2] > p[1] + 40; };
+    auto first = x.pixel(320, 240);
+    for (auto waited = 0ms; !violet(first) && waited < 40s; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        first = x.pixel(320, 240);
+    }
+    ASSERT_TRUE(violet(first)) << first[0] << "," << first[1] << "," << first[2];
+    std::this_thread::sleep_for(2000ms);
     const auto later = x.pixel(320, 240);
-    EXPECT_GT(later[0], first[0]) << "the frames do not move on";
+    EXPECT_NE(later, STARTUP_GREY);
+    EXPECT_NE(later, first) << "the frames do not move on";
 
     x.key("Escape");
     EXPECT_EQ(waitExit(10s), 0);
