@@ -7,7 +7,7 @@
 #   3. cross-builds static libogg, libvorbis and libvorbisfile from Debian's source packages, at
 #      the versions this machine's Debian ships, once (cached in build-win/deps);
 #   4. configures build-win with cmake/mingw-w64-x86_64.cmake and builds orvane.exe (and
-#      orvane-still.exe, single frames for the tests), and makes Wine's prefix for running them.
+#      orvane-still.exe and orvane-glyphs.exe for the tests), and makes Wine's prefix for running them.
 # Nothing is downloaded from anywhere but Debian's archive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,7 +90,7 @@ echo "== orvane.exe (cross build)"
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}" \
   -DORVANE_VORBIS_PREFIX="$prefix" -DORVANE_CONTENT_DIR="$root/build/content" >/dev/null
-cmake --build build-win -j"$jobs" --target orvane orvane-still
+cmake --build build-win -j"$jobs" --target orvane orvane-still orvane-glyphs
 
 # A Wine prefix of the tree's own for running it here (the tests' first start would otherwise
 # spend its time creating one).

@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "e2e/x_session.h"
+#include "tests/windows/glyph_lines.h"
 
 namespace orvane::e2e {
 namespace {
@@ -207,6 +211,70 @@ TEST_F(WindowsDemo, AStillMatchesTheLinuxRenderOfTheSameTime) {
     // Both builds draw through the same Mesa: the same scene and time give the same pixels.
     EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest << "; stills kept in " << dir;
     if (differing == 0) std::filesystem::remove_all(dir);
+}
+
+std::vector<std::byte> readBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) bytes[i] = static_cast<std::byte>(chars[i]);
+    return bytes;
+}
+
+// glyph_lines.h's lines keyed by their kind, face and code, each with its numbers.
+std::map<std::string, std::vector<double>> glyphTable(const std::string& text) {
+    std::map<std::string, std::vector<double>> table;
+    std::istringstream lines(text);
+    std::string kind;
+    int face = 0, code = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        fields >> kind >> face >> code;
+        std::vector<double> numbers;
+        for (double v = 0; fields >> v;) numbers.push_back(v);
+        table[kind + " " + std::to_string(face) + " " + std::to_string(code)] = numbers;
+    }
+    return table;
+}
+
+// The Windows build draws its text from the same two faces through GDI (Wine's GDI rasterises
+// with FreeType too). Measured differences, which this test allows and nothing more:
+// - bitmaps: the same set pixels and advance, but GDI's glyph box may carry one blank column or
+//   row more than FreeType's tight box (so the box and its origin differ by up to a pixel or two);
+// - outlines: the same contours, advance and extent; GDI hands the curves over split differently
+//   (the CFF face's cubics come back as more, shorter Beziers), so the chords differ in number
+//   and the extent by up to about the flattening tolerance (0.001 em).
+TEST_F(WindowsDemo, GlyphsOfTheEmbeddedFacesMatchTheLinuxGlyphs) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("orvane-windows-glyphs-" + std::to_string(::getpid()) + ".txt");
+    exited = false;
+    pid = x.start("wine", {ORVANE_WINDOWS_GLYPHS, "64", file.string()}, wineEnvironment());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitExit(120s), 0) << "orvane-glyphs failed under Wine";
+    std::ifstream in(file);
+    const std::string windowsText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    const auto overlay = readBytes(ORVANE_FONT_OVERLAY), text = readBytes(ORVANE_FONT_TEXT);
+    const auto windows = glyphTable(windowsText), linux = glyphTable(glyphLines(overlay, text, 64));
+    ASSERT_EQ(linux.size(), 2u * (96 + 95));
+    ASSERT_EQ(windows.size(), linux.size());
+
+    for (const auto& [key, l] : linux) {
+        const auto found = windows.find(key);
+        ASSERT_NE(found, windows.end()) << key;
+        const std::vector<double>& w = found->second;
+        ASSERT_EQ(w.size(), l.size()) << key;
+        if (key.starts_with("bitmap")) {  // width height originX originY advance setBits
+            EXPECT_EQ(w[5], l[5]) << key << ": set pixels";
+            EXPECT_EQ(w[4], l[4]) << key << ": advance";
+            for (int i : {0, 1}) EXPECT_NEAR(w[i], l[i], 2) << key << ": box";
+            for (int i : {2, 3}) EXPECT_NEAR(w[i], l[i], 1) << key << ": origin";
+        } else {  // contours corners advance minX minY maxX maxY
+            EXPECT_EQ(w[0], l[0]) << key << ": contours";
+            EXPECT_NEAR(w[2], l[2], 1e-4) << key << ": advance";
+            for (int i : {3, 4, 5, 6}) EXPECT_NEAR(w[i], l[i], 0.002) << key << ": extent";
+        }
+    }
 }
 
 }  // namespace

@@ -30,3 +30,9 @@ target_link_libraries(orvane PRIVATE orvane_engine)
 # (tests/windows/still_main.cpp).
 add_executable(orvane-still tests/windows/still_main.cpp ${CMAKE_BINARY_DIR}/orvane.rc)
 target_link_libraries(orvane-still PRIVATE orvane_engine)
+
+# orvane-glyphs: the platform layer's glyph data for the two embedded faces, for comparing the
+# GDI glyphs with the Linux build's FreeType ones (tests/windows/glyphs_main.cpp).
+add_executable(orvane-glyphs tests/windows/glyphs_main.cpp ${CMAKE_BINARY_DIR}/orvane.rc)
+target_include_directories(orvane-glyphs PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(orvane-glyphs PRIVATE orvane_engine)

@@ -44,7 +44,11 @@ bool makeAvailable(std::span<const std::byte> fontFile) {
 FaceName readFaceName(std::span<const std::byte> fontFile) {
     const Reader r{fontFile};
     FaceName face;
-    if (const std::size_t os2 = r.table("OS/2"); os2 != 0 && r.u16(os2 + 4) != 0) face.weight = static_cast<int>(r.u16(os2 + 4));
+    if (const std::size_t os2 = r.table("OS/2"); os2 != 0) {
+        const std::uint32_t selection = r.u16(os2 + 62);  // fsSelection: bit 0 italic, bit 5 bold
+        face.italic = (selection & 1u) != 0;
+        face.bold = (selection & 32u) != 0;
+    }
     const std::size_t name = r.table("name");
     if (name == 0) return face;
     const std::size_t strings = name + r.u16(name + 4);
@@ -65,7 +69,8 @@ MemoryFontDc::MemoryFontDc(std::span<const std::byte> fontFile, int height) {
     if (face.family.empty() || face.family.size() >= LF_FACESIZE || !makeAvailable(fontFile)) return;
     LOGFONTW wanted{};
     wanted.lfHeight = height;
-    wanted.lfWeight = face.weight;
+    wanted.lfWeight = face.bold ? FW_BOLD : FW_NORMAL;
+    wanted.lfItalic = face.italic ? TRUE : FALSE;
     wanted.lfCharSet = ANSI_CHARSET;  // single-byte codes in the Western Windows code page
     wanted.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     wanted.lfQuality = ANTIALIASED_QUALITY;

@@ -10,11 +10,15 @@
 
 namespace orvane::platform {
 
-// What GDI needs to select a face: the family name (name record 1, Windows platform) and the
-// weight class (OS/2 table), read from the font file itself.
+// What GDI needs to select a face, read from the font file itself: the family name (name record
+// 1, Windows platform) and the style within that family (the OS/2 table's bold and italic bits).
+// The style is asked for as the family model has it (bold or not), not by the weight class: a
+// "Black" face is the regular member of its own family, and asking for its weight class (900)
+// would have GDI embolden it further.
 struct FaceName {
     std::wstring family;
-    int weight = FW_NORMAL;
+    bool bold = false;
+    bool italic = false;
 };
 // The face's names, or an empty family when the bytes are not a readable sfnt font.
 FaceName readFaceName(std::span<const std::byte> fontFile);
