@@ -6,8 +6,8 @@
 #   2. makes the content with a native build (build/content: scene script, asset pack, music);
 #   3. cross-builds static libogg, libvorbis and libvorbisfile from Debian's source packages, at
 #      the versions this machine's Debian ships, once (cached in build-win/deps);
-#   4. configures build-win with cmake/mingw-w64-x86_64.cmake and builds orvane.exe (and
-#      orvane-still.exe and orvane-glyphs.exe for the tests), and makes Wine's prefix for running them.
+#   4. configures build-win with cmake/mingw-w64-x86_64.cmake and builds orvane.exe (and, for the
+#      tests, orvane-still.exe, orvane-glyphs.exe and orvane-music.exe); makes a Wine prefix.
 # Nothing is downloaded from anywhere but Debian's archive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,7 +90,7 @@ echo "== orvane.exe (cross build)"
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}" \
   -DORVANE_VORBIS_PREFIX="$prefix" -DORVANE_CONTENT_DIR="$root/build/content" >/dev/null
-cmake --build build-win -j"$jobs" --target orvane orvane-still orvane-glyphs
+cmake --build build-win -j"$jobs" --target orvane orvane-still orvane-glyphs orvane-music
 
 # A Wine prefix of the tree's own for running it here (the tests' first start would otherwise
 # spend its time creating one).

@@ -26,7 +26,8 @@ void ORVANE_GLU_CALLBACK onVertex(void* corner, void* data) {
     const Corner& c = *static_cast<const Corner*>(corner);
     of(data).triangles.push_back({static_cast<float>(c[0]), static_cast<float>(c[1])});
 }
-void ORVANE_GLU_CALLBACK onCombine(GLdouble coords[3], void* /*neighbours*/[4], GLfloat /*weights*/[4], void** out, void* data) {
+void ORVANE_GLU_CALLBACK onCombine(GLdouble coords[3], void* /*neighbours*/[4], GLfloat /*weights*/[4], void** out,
+                                   void* data) {
     Tessellation& t = of(data);
     t.corners.push_back({coords[0], coords[1], coords[2]});
     *out = &t.corners.back();

@@ -3,6 +3,7 @@
 // still of the Windows build against the Linux tool's `render` of the same time.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <vorbis/vorbisfile.h>
 
 #include <chrono>
 #include <cstdio>
@@ -183,8 +184,8 @@ Picture readPng(const std::string& path) {
 }
 
 TEST_F(WindowsDemo, AStillMatchesTheLinuxRenderOfTheSameTime) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("orvane-windows-still-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvane-windows-still-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string windowsStill = (dir / "windows.ppm").string(), linuxStill = (dir / "linux.png").string();
     const std::string time = "3", size = "320x240";
@@ -193,7 +194,8 @@ TEST_F(WindowsDemo, AStillMatchesTheLinuxRenderOfTheSameTime) {
     pid = x.start("wine", {ORVANE_WINDOWS_STILL, time, size, windowsStill}, wineEnvironment());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(waitExit(120s), 0) << "orvane-still failed under Wine";
-    const std::string render = std::string(ORVANE_TOOL) + " render --time " + time + " --size " + size + " -o " + linuxStill;
+    const std::string render =
+        std::string(ORVANE_TOOL) + " render --time " + time + " --size " + size + " -o " + linuxStill;
     ASSERT_EQ(std::system(("SDL_VIDEODRIVER=offscreen " + render + " >/dev/null").c_str()), 0) << render;
 
     const Picture windows = readPpm(windowsStill), linux = readPng(linuxStill);
@@ -204,7 +206,8 @@ TEST_F(WindowsDemo, AStillMatchesTheLinuxRenderOfTheSameTime) {
     int differing = 0, largest = 0;
     for (std::size_t i = 0; i < windows.rgb.size(); i += 3) {
         int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(windows.rgb[i + c]) - int(linux.rgb[i + c])));
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(windows.rgb[i + c]) - int(linux.rgb[i + c])));
         differing += worst > 0;
         largest = std::max(largest, worst);
     }
@@ -275,6 +278,52 @@ TEST_F(WindowsDemo, GlyphsOfTheEmbeddedFacesMatchTheLinuxGlyphs) {
             for (int i : {3, 4, 5, 6}) EXPECT_NEAR(w[i], l[i], 0.002) << key << ": extent";
         }
     }
+}
+
+// The soundtrack as the Windows music player decodes it (libvorbisfile cross-built from Debian's
+// source package) against this machine's libvorbisfile of the same Debian version: the same
+// format and length, and samples that differ by at most one step. Measured: the two decodings are
+// not bit-identical (the decoder's floating-point arithmetic meets another maths library and other
+// compiler flags): 2,813 of 12.4 million samples differ, each by 1 of 32768.
+TEST_F(WindowsDemo, TheMusicDecodesToTheSameSamplesAsOnLinux) {
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("orvane-windows-music-" + std::to_string(::getpid()))).string();
+    exited = false;
+    pid = x.start("wine", {ORVANE_WINDOWS_MUSIC, base + ".txt", base + ".pcm"}, wineEnvironment());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitExit(120s), 0) << "orvane-music failed under Wine";
+    std::string format;
+    std::getline(std::ifstream(base + ".txt"), format);
+    const std::vector<std::byte> windows = readBytes((base + ".pcm").c_str());
+    std::filesystem::remove(base + ".txt");
+    std::filesystem::remove(base + ".pcm");
+
+    OggVorbis_File vf;
+    ASSERT_EQ(ov_fopen(ORVANE_MUSIC_FILE, &vf), 0) << ORVANE_MUSIC_FILE;
+    const vorbis_info* info = ov_info(&vf, -1);
+    std::vector<char> linux;
+    char block[16384];
+    int section = 0;
+    for (long n; (n = ov_read(&vf, block, sizeof block, 0, 2, 1, &section)) > 0;)
+        linux.insert(linux.end(), block, block + n);
+    EXPECT_EQ(format,
+              std::to_string(info->rate) + " " + std::to_string(info->channels) + " " + std::to_string(linux.size()));
+    ov_clear(&vf);
+    EXPECT_GT(linux.size(), 100u * 44100 * 4) << "less than 100 s of stereo music";
+    ASSERT_EQ(windows.size(), linux.size());
+
+    auto sample = [](const auto* bytes, std::size_t i) {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    };
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < linux.size() / 2; ++i) {
+        const int d = std::abs(sample(windows.data(), i) - sample(linux.data(), i));
+        largest = std::max(largest, d);
+        differing += d != 0;
+    }
+    EXPECT_LE(largest, 1) << differing << " of " << linux.size() / 2 << " samples differ";
 }
 
 }  // namespace

@@ -36,3 +36,9 @@ target_link_libraries(orvane-still PRIVATE orvane_engine)
 add_executable(orvane-glyphs tests/windows/glyphs_main.cpp ${CMAKE_BINARY_DIR}/orvane.rc)
 target_include_directories(orvane-glyphs PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvane-glyphs PRIVATE orvane_engine)
+
+# orvane-music: the music player's decoding of the embedded soundtrack, summarised, for
+# comparing with a Linux decoding (tests/windows/music_main.cpp).
+add_executable(orvane-music tests/windows/music_main.cpp ${CMAKE_BINARY_DIR}/orvane.rc)
+target_include_directories(orvane-music PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(orvane-music PRIVATE orvane_engine)

@@ -17,7 +17,8 @@ struct Reader {
     std::uint32_t u32(std::size_t at) const { return u16(at) << 16 | u16(at + 2); }
     // The offset of table `tag` (four characters), or 0 when the font has none.
     std::size_t table(const char* tag) const {
-        const std::uint32_t wanted = std::uint32_t(std::uint8_t(tag[0])) << 24 | std::uint32_t(std::uint8_t(tag[1])) << 16 |
+        const std::uint32_t wanted = std::uint32_t(std::uint8_t(tag[0])) << 24 |
+                                     std::uint32_t(std::uint8_t(tag[1])) << 16 |
                                      std::uint32_t(std::uint8_t(tag[2])) << 8 | std::uint8_t(tag[3]);
         for (std::uint32_t i = 0, n = u16(4); i < n; ++i)
             if (u32(12 + 16 * i) == wanted) return u32(12 + 16 * i + 8);
@@ -55,7 +56,8 @@ FaceName readFaceName(std::span<const std::byte> fontFile) {
     for (std::uint32_t i = 0, n = r.u16(name + 2); i < n; ++i) {
         const std::size_t record = name + 6 + 12 * i;
         // Platform 3 (Windows), encoding 1 (Unicode BMP), US English, name 1 (family): UTF-16BE.
-        if (r.u16(record) != 3 || r.u16(record + 2) != 1 || r.u16(record + 4) != 0x409 || r.u16(record + 6) != 1) continue;
+        if (r.u16(record) != 3 || r.u16(record + 2) != 1 || r.u16(record + 4) != 0x409 || r.u16(record + 6) != 1)
+            continue;
         const std::size_t length = r.u16(record + 8), at = strings + r.u16(record + 10);
         if (at + length > fontFile.size()) return face;
         for (std::size_t c = 0; c + 1 < length; c += 2) face.family.push_back(static_cast<wchar_t>(r.u16(at + c)));

@@ -17,9 +17,7 @@ struct Radio {
 constexpr Radio RESOLUTIONS[] = {
     {ORVANE_RADIO_640, 640, 480}, {ORVANE_RADIO_800, 800, 600}, {ORVANE_RADIO_1024, 1024, 768}};
 
-bool checked(HWND dialog, int id) {
-    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool checked(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // Set at WM_INITDIALOG; a few messages (the font) arrive before it.
