@@ -4,8 +4,9 @@
 // Every failure is ignored.
 #include "platform/music_player.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// waveOut; needs windows.h first
+#include <mmsystem.h>
 
 #include "platform/win32/ogg_decoder.h"
 
