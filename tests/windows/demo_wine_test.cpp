@@ -147,6 +147,12 @@ TEST_F(WindowsDemo, EscapeInTheDialogChangesNothingAndFullscreenFallsBackToAWind
     EXPECT_EQ(waitExit(15s), 0);
 }
 
+TEST_F(WindowsDemo, TheWholeTimelineRunsAndEndsWithCodeZero) {
+    start({"--size", "640x480"});
+    ASSERT_TRUE(x.waitWindowOfSize(640, 480, 30s).has_value());
+    EXPECT_EQ(waitExit(240s), 0);  // 145 seconds of timeline, after loading
+}
+
 TEST_F(WindowsDemo, AMissingRequiredExtensionEndsWithCodeOne) {
     // Mesa, which draws for Wine here too, hides the extension (see the Linux system test).
     start({"--size", "640x480"}, {"MESA_EXTENSION_OVERRIDE=-GL_EXT_separate_specular_color"});
