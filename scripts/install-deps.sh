@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package Orvane needs to build, run and test, when it is missing.
 # Idempotent: packages already installed are left alone and nothing is fetched for them.
+#   --windows  also the Windows cross build and its test: the mingw-w64 toolchain, Wine, and what
+#              building Debian source packages needs (scripts/build-windows.sh passes it)
 set -euo pipefail
 
 packages=(
@@ -20,6 +22,16 @@ packages=(
   # the README's contact sheet (scripts/contact-sheet.sh)
   imagemagick
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(
+    # the cross compiler (POSIX threads), its binutils (windres too) and the Windows headers
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    # the Ogg Vorbis sources: apt-get source, unpacked by dpkg-source, built with make
+    dpkg-dev make
+    # running and testing orvane.exe here (64-bit only)
+    wine wine64
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -38,7 +38,16 @@ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clan
 cmake --build build-fuzz -j"$jobs" --target orvane_fuzz_targets orvane orvane-tool
 ctest --test-dir build-fuzz -L fuzz --output-on-failure
 
+# The Windows build and its tests under Wine (label "windows") only where Wine is installed
+# (scripts/install-deps.sh --windows); elsewhere they are not registered.
+windows_build=
+if command -v wine >/dev/null; then
+  echo "== Windows cross build (Wine is installed: the windows tests run with the main build's)"
+  scripts/build-windows.sh
+  windows_build=$PWD/build-win
+fi
+
 echo "== main build: every test"
-configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WINDOWS_BUILD="$windows_build"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"

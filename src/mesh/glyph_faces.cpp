@@ -1,7 +1,7 @@
 // Glyph faces with the GLU tessellator (glyph_faces.h).
 #include "mesh/glyph_faces.h"
 
-#include <GL/glu.h>
+#include "platform/glu_callbacks.h"
 
 #include <array>
 #include <deque>
@@ -22,23 +22,24 @@ struct Tessellation {
 
 Tessellation& of(void* data) { return *static_cast<Tessellation*>(data); }
 
-void GLAPIENTRY onVertex(void* corner, void* data) {
+void ORVANE_GLU_CALLBACK onVertex(void* corner, void* data) {
     const Corner& c = *static_cast<const Corner*>(corner);
     of(data).triangles.push_back({static_cast<float>(c[0]), static_cast<float>(c[1])});
 }
-void GLAPIENTRY onCombine(GLdouble coords[3], void* /*neighbours*/[4], GLfloat /*weights*/[4], void** out, void* data) {
+void ORVANE_GLU_CALLBACK onCombine(GLdouble coords[3], void* /*neighbours*/[4], GLfloat /*weights*/[4], void** out,
+                                   void* data) {
     Tessellation& t = of(data);
     t.corners.push_back({coords[0], coords[1], coords[2]});
     *out = &t.corners.back();
 }
 // Registering an edge-flag callback makes the tessellator emit separate triangles only (no
 // fans or strips); the flags themselves are not needed.
-void GLAPIENTRY onEdgeFlag(GLboolean /*flag*/, void* /*data*/) {}
-void GLAPIENTRY onError(GLenum /*error*/, void* data) { of(data).failed = true; }
+void ORVANE_GLU_CALLBACK onEdgeFlag(GLboolean /*flag*/, void* /*data*/) {}
+void ORVANE_GLU_CALLBACK onError(GLenum /*error*/, void* data) { of(data).failed = true; }
 
 template <typename F>
-_GLUfuncptr callback(F* f) {
-    return reinterpret_cast<_GLUfuncptr>(f);
+platform::GluCallback callback(F* f) {
+    return reinterpret_cast<platform::GluCallback>(f);
 }
 
 struct TessDeleter {

@@ -1,5 +1,6 @@
 #include "platform/counter.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace orvane::platform {
@@ -11,6 +12,12 @@ std::uint64_t readCounter() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * COUNTER_FREQUENCY +
            static_cast<std::uint64_t>(ts.tv_nsec) / 100;  // 100 ns per tick
+}
+
+void sleepMilliseconds(unsigned milliseconds) {
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {  // interrupted by a signal: sleep the rest
+    }
 }
 
 }  // namespace orvane::platform

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace orvane::platform {
 namespace {
@@ -53,6 +54,11 @@ void findX11() {
 }
 
 }  // namespace
+
+void preferOffscreenWithoutDisplay() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
 
 bool openDemoWindow(int width, int height, bool fullscreen, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -28,6 +28,11 @@ bool pollEvent();
 // On X11 "down now" is read from the keyboard itself, focused or not.
 bool escapePressed();
 
+// For tools: when no window system is reachable (Linux: no DISPLAY or WAYLAND_DISPLAY), windows
+// are made offscreen (SDL's offscreen driver, unless SDL_VIDEODRIVER says otherwise). Windows always
+// has a desktop, so there it does nothing. Call before openDemoWindow.
+void preferOffscreenWithoutDisplay();
+
 // Leaves full screen (restoring the desktop's mode) and shows the cursor; then closes.
 void restoreDisplayMode();
 void closeDemoWindow();

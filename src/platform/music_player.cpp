@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
-
 namespace orvane {
 
 void initAudio(MusicPlayer& player) {
@@ -21,14 +19,6 @@ void loadMusic(MusicPlayer& player, std::span<const std::byte> data) {
 
 void playMusic(MusicPlayer& player) {
     if (player.sound != nullptr) player.channel = Mix_PlayChannel(-1, player.sound, 0);
-}
-
-std::size_t musicByteOffset(double seconds, int frequency, int frameBytes, std::size_t length) {
-    if (!(seconds > 0.0) || frequency <= 0 || frameBytes <= 0) return 0;
-    const std::size_t frames = length / static_cast<std::size_t>(frameBytes);
-    const double frame = std::floor(seconds * frequency);
-    const std::size_t at = frame >= static_cast<double>(frames) ? frames : static_cast<std::size_t>(frame);
-    return at * static_cast<std::size_t>(frameBytes);
 }
 
 void playMusicFrom(MusicPlayer& player, double seconds) {

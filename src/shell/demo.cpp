@@ -1,12 +1,11 @@
 #include "shell/demo.h"
 
-#include <SDL_timer.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/allocator_tuning.h"
+#include "platform/counter.h"
 #include "platform/display.h"
 #include "platform/music_player.h"
 #include "platform/resources.h"
@@ -82,7 +81,7 @@ int runDemo(const DemoOptions& options) {
 
     initAudio(player);
     loadMusic(player, resource(platform::RESOURCE_MUSIC));
-    SDL_Delay(20);
+    platform::sleepMilliseconds(20);
     playMusic(player);
     clock->start();
 

@@ -25,8 +25,7 @@ SceneContent embeddedContent() {
 }
 
 bool openRenderContext(int width, int height, std::string& error) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::preferOffscreenWithoutDisplay();
     screenWidth = width;
     screenHeight = height;
     if (!platform::openDemoWindow(width, height, false, error)) return false;

@@ -1,6 +1,7 @@
 // The texture node's OpenGL side: upload as a mip-mapped 2D texture, unload, bind, and the
 // frame copy into the capture texture. Needs the rendering context current.
 #include <GL/gl.h>
+#include <GL/glext.h>  // GL_BGRA and GL_GENERATE_MIPMAP: beyond OpenGL 1.1, so not in every gl.h
 
 #include "texture/texture_node.h"
 

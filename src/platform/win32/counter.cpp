@@ -1,0 +1,23 @@
+// The counter and the sleep on Windows: the performance counter at whatever rate the system
+// gives it (10 MHz on current systems).
+#include "platform/counter.h"
+
+#include <windows.h>
+
+namespace orvane::platform {
+
+std::uint64_t counterFrequency() {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<std::uint64_t>(frequency.QuadPart);
+}
+
+std::uint64_t readCounter() {
+    LARGE_INTEGER count{};
+    QueryPerformanceCounter(&count);
+    return static_cast<std::uint64_t>(count.QuadPart);
+}
+
+void sleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
+
+}  // namespace orvane::platform
