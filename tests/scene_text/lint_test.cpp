@@ -86,6 +86,7 @@ TEST(SceneLint, ACleanSceneHasNoWarning) {
         "  build { MESH_SPHERE around=8 pole_to_pole=4 radius=32 MESH_NORMALS smoothing=1\n"
         "          MESH_DISPLACE texture=@t amount=1 }\n"
         "}\n"
+        "mesh { build { MESH_TEXT depth=1 \"hi \" } }\n"
         "mesh start=1:1 end=3:1 { anim { MESH_PARENT parent=@m MESH_INSTANCE mesh=@none } }\n"
         "camera @c start=0 end=10 { anim { CAM_LENS fov=60 aspect=1.3333334 CAM_OVERLAY texture=@t } }\n"
         "camera @d { }\n"

@@ -212,7 +212,8 @@ void Linter::checkTextureAnim() {
 
 void Linter::checkText() {
     forEachOp(NodeCategory::Mesh, [&](const SceneNode&, const Operation& op, bool) {
-        if (op.opType() == MESH_TEXT)
+        // The last character is dropped, so a text that ends with a space shows all of its letters.
+        if (op.opType() == MESH_TEXT && !op.name.ends_with(' '))
             warn(&op, "text-last-character",
                  "3D text draws all but its last character (end the text with a space to show all of it)");
     });
