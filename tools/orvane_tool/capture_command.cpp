@@ -55,6 +55,18 @@ double threadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// "frames N, WHAT: min, median, max (worst frame k)" in milliseconds.
+std::string timingLine(const char* what, const std::vector<double>& seconds) {
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const auto worst = std::max_element(seconds.begin(), seconds.end()) - seconds.begin();
+    char line[200];
+    std::snprintf(line, sizeof line, "frames %zu, %s: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
+                  seconds.size(), what, sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
+                  static_cast<long>(worst));
+    return line;
+}
+
 bool isDirectoryOutput(const std::string& path) {
     struct stat st {};
     return (!path.empty() && path.back() == '/') || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
@@ -122,11 +134,12 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     {
         SceneSession session(content);
         const float dt = 1.0f / static_cast<float>(o.fps);
-        // Run the timeline up to --from without drawing, then take a frame after each step.
-        session.advance(0.0f);
-        while (session.clock->running && session.clock->time < o.from) session.advance(dt);
-        const double firstTime = session.clock->time;
-        const long total = static_cast<long>((o.to - firstTime) * o.fps + 0.5);
+        // Frame k of the capture is frame first + k of the fixed-step timeline. The frames before
+        // it are fast-forwarded: drawn whole only where the first picture reads their pixels.
+        const long first = firstFrameAtOrAfter(o.from, dt);
+        if (first > 0) session.advanceTo(first - 1, dt);
+        const double firstTime = first < 0 ? 0.0 : frameTime(first, dt);
+        const long total = first < 0 ? 0 : static_cast<long>((o.to - firstTime) * o.fps + 0.5);
 
         TempFile musicFile;
         std::optional<VideoEncoder> video;
@@ -161,15 +174,16 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         sigaction(SIGPIPE, &ignore, &previousPipe);
 
         std::vector<std::uint8_t> frame(static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height) * 4);
-        std::vector<double> cpuTimes;
+        std::vector<double> cpuTimes, wallTimes;
         ProgressBar progress(err, o.check ? "checking" : "capturing", total, "frames");
         long index = 0;
         for (; index < total && session.clock->running && !interrupted; ++index) {
             const double cpuStart = threadSeconds();
-            if (index > 0) session.advance(dt);
-            if (!session.clock->running) break;  // the step past the end of the timeline
-            session.render();
+            const auto wallStart = std::chrono::steady_clock::now();
+            // The frame ends with glFinish, so the wall time holds the driver's own threads.
+            if (!session.advanceTo(first + index, dt)) break;  // the step past the end of the timeline
             cpuTimes.push_back(threadSeconds() - cpuStart);
+            wallTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
             glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
             if (o.check) {
                 if (index % o.hashEvery == 0) {
@@ -195,16 +209,8 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
             err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";
 
         if (o.check && !cpuTimes.empty()) {
-            std::vector<double> sorted = cpuTimes;
-            std::sort(sorted.begin(), sorted.end());
-            const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end()) - cpuTimes.begin();
-            char line[200];
-            std::snprintf(
-                line, sizeof line,
-                "frames %zu, engine cpu per frame: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
-                cpuTimes.size(), sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
-                static_cast<long>(worst));
-            out << line;
+            out << timingLine("wall time per frame (with glFinish)", wallTimes);
+            out << timingLine("engine cpu per frame", cpuTimes);
         } else if (code == 0) {
             err << "orvane-tool capture: " << index << " frames written to " << o.output << '\n';
         }
