@@ -90,9 +90,11 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
     deps.everyFrame = mayLackCamera(registry, clock);
     for (const SceneNode& node : registry.list(NodeCategory::Camera)) {
         const auto& camera = static_cast<const CameraNode&>(node);
-        const bool mayRead = !deps.captureMeshes.empty() || (camera.effectFlags & GLOW_ON) != 0 ||
-                             hasEnabled(camera.animOps, CAM_GLOW) || hasEnabled(camera.animOps, CAM_RING_BLUR);
-        if (mayRead && mayNotClear(camera)) deps.everyFrame = true;
+        if (!mayNotClear(camera)) continue;
+        deps.mayNotClear = true;
+        if ((camera.effectFlags & GLOW_ON) != 0 || hasEnabled(camera.animOps, CAM_GLOW) ||
+            hasEnabled(camera.animOps, CAM_RING_BLUR))
+            deps.everyFrame = true;
     }
     return deps;
 }

@@ -24,7 +24,8 @@ struct LiveSpan {
 
 struct PictureDeps {
     std::vector<LiveSpan> captureMeshes;  // the live spans of every mesh that may show the capture texture
-    bool everyFrame = false;              // a frame may lack a camera or capture without clearing
+    bool everyFrame = false;   // a frame may lack a camera, or glow or ring-blur a capture it did not clear
+    bool mayNotClear = false;  // some camera may draw a frame without clearing colour
 };
 
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock);
@@ -33,9 +34,11 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
 bool captureMeshMayBeLive(const PictureDeps& deps, float t);
 // Such a mesh is live at t or at any later time.
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t);
-// The frame at time t may read pixels the frame before it drew.
-inline bool readsPreviousFrame(const PictureDeps& deps, float t) {
-    return deps.everyFrame || captureMeshMayBeLive(deps, t);
+// The frame at time t, followed by one at tNext, may read pixels the frame before it drew:
+// besides the cases above, a capture pass it runs for a mesh showing the image at tNext starts
+// from the previous picture when its camera does not clear.
+inline bool readsPreviousFrame(const PictureDeps& deps, float t, float tNext) {
+    return deps.everyFrame || captureMeshMayBeLive(deps, t) || (deps.mayNotClear && captureMeshMayBeLive(deps, tNext));
 }
 
 // What reads this frame's capture image: the glow, a ring blur that draws copies, or a live

@@ -95,8 +95,10 @@ bool SceneSession::advanceTo(long target, float dt) {
     }
     // Frames from `whole` on are drawn whole: the last one, and before it every frame whose
     // successor (up to the last) may read its pixels.
-    auto whole = static_cast<long>(times.size()) - 1;
-    while (whole > 0 && readsPreviousFrame(deps, times[static_cast<std::size_t>(whole)])) --whole;
+    const auto last = static_cast<long>(times.size()) - 1;
+    auto whole = last;
+    auto at = [&times](long i) { return times[static_cast<std::size_t>(i)]; };
+    while (whole > 0 && readsPreviousFrame(deps, at(whole), whole < last ? at(whole + 1) : at(whole) + dt)) --whole;
     for (long i = 0; i < static_cast<long>(times.size()); ++i) {
         const bool running = stepFrame(dt);
         FrameOptions options{i >= whole, &deps, clock->time + dt};
