@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/frame_writer.h"
 #include "orvane_tool/progress_bar.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
@@ -32,6 +33,9 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 void onInterrupt(int) { interrupted = true; }
+
+// Frames read back and waiting for the writer: enough to cover one slow frame on either side.
+constexpr std::size_t WRITER_BUFFERS = 3;
 
 struct CaptureOptions {
     int fps = 60;
@@ -120,7 +124,7 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     LoadedContent files;
     SceneContent content;
     if (const int code = commandContent(*parsed, command, files, content, err); code != 0) return code;
-    std::string error;
+    std::string error, ignoredError;
 
     const bool toDirectory = !o.check && isDirectoryOutput(o.output);
     if (toDirectory && mkdir(o.output.c_str(), 0777) != 0 && errno != EEXIST)
@@ -173,7 +177,19 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &ignore, &previousPipe);
 
-        std::vector<std::uint8_t> frame(static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height) * 4);
+        const std::size_t frameBytes = static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height) * 4;
+        std::vector<std::uint8_t> checked(o.check ? frameBytes : 0);
+        // Output frames are read back into the writer's buffers and written by its worker thread
+        // (PNG files, or ffmpeg's pipe) while the next frames render.
+        std::optional<FrameWriter> writer;
+        if (!o.check)
+            writer.emplace(frameBytes, WRITER_BUFFERS,
+                           [&](long i, std::span<const std::uint8_t> rgba, std::string& e) {
+                               if (toDirectory) return writeFramePng(o.output, i, o.width, o.height, rgba, e);
+                               if (video->write(rgba)) return true;
+                               e = "ffmpeg stopped taking frames";
+                               return false;
+                           });
         std::vector<double> cpuTimes, wallTimes;
         ProgressBar progress(err, o.check ? "checking" : "capturing", total, "frames");
         long index = 0;
@@ -184,6 +200,7 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
             if (!session.advanceTo(first + index, dt)) break;  // the step past the end of the timeline
             cpuTimes.push_back(threadSeconds() - cpuStart);
             wallTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+            const std::span<std::uint8_t> frame = writer ? writer->nextBuffer() : std::span<std::uint8_t>(checked);
             glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
             if (o.check) {
                 if (index % o.hashEvery == 0) {
@@ -192,18 +209,16 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
                                   static_cast<unsigned long long>(frameHash(frame)));
                     out << line;
                 }
-            } else if (toDirectory ? !writeFramePng(o.output, index, o.width, o.height, frame, error)
-                                   : !video->write(frame)) {
-                if (!toDirectory) error = "ffmpeg stopped taking frames";
-                code = 1;
-                break;
+            } else if (!writer->submit(index)) {
+                break;  // a write failed; finish() below reports it
             }
             progress.update(index + 1);
         }
+        if (writer && !writer->finish(error)) code = 1;
         progress.finish();
         sigaction(SIGINT, &previous, nullptr);
         sigaction(SIGPIPE, &previousPipe, nullptr);
-        if (video && !video->finish(error)) code = 1;
+        if (video && !video->finish(code == 0 ? error : ignoredError) && code == 0) code = 1;
         if (code != 0) err << "orvane-tool capture: " << error << '\n';
         if (interrupted)
             err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";
