@@ -30,8 +30,8 @@ void capture(benchmark::State& state, const std::string& output) {
     const fs::path dir = fs::temp_directory_path() / ("orvane-capture-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string scene = (dir / "scene.bin").string();
-    std::ofstream(scene, std::ios::binary).write(reinterpret_cast<const char*>(script.data()),
-                                                 static_cast<std::streamsize>(script.size()));
+    std::ofstream(scene, std::ios::binary)
+        .write(reinterpret_cast<const char*>(script.data()), static_cast<std::streamsize>(script.size()));
     const std::string out = output.empty() ? "" : (dir / output).string();
     std::vector<std::string_view> args{"capture", scene, "--fps", "60", "--to", "1", "--size", "640x480"};
     if (out.empty())

@@ -39,6 +39,10 @@ void BM_render_at_frame(benchmark::State& state) { renderAt(state, false); }
 void BM_render_at_frame_drawing_every_frame(benchmark::State& state) { renderAt(state, true); }
 // Frames 30 and 1590: 0.5 s and 26.5 s at 60 frames per second.
 BENCHMARK(BM_render_at_frame)->Arg(30)->Arg(1590)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_render_at_frame_drawing_every_frame)->Arg(1590)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_render_at_frame_drawing_every_frame)
+    ->Arg(1590)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,7 +28,8 @@ ValueRange paramRange(const Operation& op, int i) {
     if (op.animated())
         for (const OpKey& key : op.keys) {
             const float v = key.value(i);
-            differ = differ || std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(op.keys.get(0)->value(i));
+            differ =
+                differ || std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(op.keys.get(0)->value(i));
             lo = std::min(lo, v);
             hi = std::max(hi, v);
             if (std::isnan(v)) return {-inf, inf};

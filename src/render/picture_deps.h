@@ -24,8 +24,8 @@ struct LiveSpan {
 
 struct PictureDeps {
     std::vector<LiveSpan> captureMeshes;  // the live spans of every mesh that may show the capture texture
-    bool everyFrame = false;   // a frame may lack a camera, or glow or ring-blur a capture it did not clear
-    bool mayNotClear = false;  // some camera may draw a frame without clearing colour
+    bool everyFrame = false;              // a frame may lack a camera, or glow or ring-blur a capture it did not clear
+    bool mayNotClear = false;             // some camera may draw a frame without clearing colour
 };
 
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock);

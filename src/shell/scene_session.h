@@ -67,7 +67,6 @@ private:
     // Steps to the next frame; false when the step stopped the clock.
     bool stepFrame(float dt);
     long frame_ = -1;
-
 };
 
 // The first frame of the fixed-step timeline (steps of dt) at or after `seconds`, as a capture

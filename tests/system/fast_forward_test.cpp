@@ -73,14 +73,14 @@ protected:
         const auto fast = pictures(content.view, frames, dt, true);
         const auto slow = pictures(content.view, frames, dt, false);
         for (std::size_t i = 0; i < frames.size(); ++i)
-            EXPECT_TRUE(fast[i] == slow[i]) << (scene.empty() ? "demo" : scene) << " frame " << frames[i]
-                                            << " in one session";
+            EXPECT_TRUE(fast[i] == slow[i])
+                << (scene.empty() ? "demo" : scene) << " frame " << frames[i] << " in one session";
     }
 };
 
 TEST_F(FastForward, EveryTestSceneAndTheDemoMatchTheReference) {
-    for (const char* scene : {"blend_order", "capture_mesh", "fog", "frame_effects", "lit_sphere",
-                              "lit_sphere_shader", "particles", ""})
+    for (const char* scene :
+         {"blend_order", "capture_mesh", "fog", "frame_effects", "lit_sphere", "lit_sphere_shader", "particles", ""})
         expectSamePictures(scene, {0, 5, 25, 62}, 0.1f);
 }
 

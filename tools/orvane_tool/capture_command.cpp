@@ -183,13 +183,12 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         // (PNG files, or ffmpeg's pipe) while the next frames render.
         std::optional<FrameWriter> writer;
         if (!o.check)
-            writer.emplace(frameBytes, WRITER_BUFFERS,
-                           [&](long i, std::span<const std::uint8_t> rgba, std::string& e) {
-                               if (toDirectory) return writeFramePng(o.output, i, o.width, o.height, rgba, e);
-                               if (video->write(rgba)) return true;
-                               e = "ffmpeg stopped taking frames";
-                               return false;
-                           });
+            writer.emplace(frameBytes, WRITER_BUFFERS, [&](long i, std::span<const std::uint8_t> rgba, std::string& e) {
+                if (toDirectory) return writeFramePng(o.output, i, o.width, o.height, rgba, e);
+                if (video->write(rgba)) return true;
+                e = "ffmpeg stopped taking frames";
+                return false;
+            });
         std::vector<double> cpuTimes, wallTimes;
         ProgressBar progress(err, o.check ? "checking" : "capturing", total, "frames");
         long index = 0;

@@ -24,7 +24,7 @@
 
 namespace orvane::tool {
 
-inline constexpr double SEEK_FPS = 60.0;  // the step of a seek's fast-forward, as render's default
+inline constexpr double SEEK_FPS = 60.0;            // the step of a seek's fast-forward, as render's default
 inline constexpr double RELOAD_POLL_SECONDS = 0.5;  // how often tick looks at the files
 
 struct PlayerOptions {
