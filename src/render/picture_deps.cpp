@@ -14,8 +14,10 @@ namespace orvane {
 namespace {
 
 // Every value parameter i of `op` may hold, widened for float rounding in the interpolation.
-// Two keys interpolate linearly (inside their values); three or more with different values
-// follow a Catmull-Rom curve, which can overshoot, so they reach everything.
+// Two keys interpolate linearly, inside their values. Three or more follow a Catmull-Rom curve,
+// which stays inside its keys' values when none is smooth (a step key holds its value, a local
+// one eases to the next) but can overshoot when one is: then they reach everything, unless all
+// keys hold the same value.
 struct ValueRange {
     float lo = 0.0f;
     float hi = 0.0f;
@@ -24,17 +26,18 @@ struct ValueRange {
 ValueRange paramRange(const Operation& op, int i) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     float lo = op.param(i), hi = lo;
-    bool differ = false;
+    bool differ = false, smooth = false;
     if (op.animated())
         for (const OpKey& key : op.keys) {
+            smooth = smooth || key.kind == KEY_SMOOTH;
             const float v = key.value(i);
             differ =
                 differ || std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(op.keys.get(0)->value(i));
             lo = std::min(lo, v);
             hi = std::max(hi, v);
-            if (std::isnan(v)) return {-inf, inf};
+            if (std::isnan(v) || std::isnan(key.time)) return {-inf, inf};  // a NaN time interpolates to NaN
         }
-    if (std::isnan(lo) || std::isnan(hi) || (differ && op.keys.count() > 2)) return {-inf, inf};
+    if (std::isnan(lo) || std::isnan(hi) || (differ && smooth && op.keys.count() > 2)) return {-inf, inf};
     return {lo - std::abs(lo) * 1e-5f - 1e-5f, hi + std::abs(hi) * 1e-5f + 1e-5f};
 }
 

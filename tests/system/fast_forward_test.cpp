@@ -107,6 +107,34 @@ TEST_F(FastForward, StopsWhereTheTimelineEnds) {
     EXPECT_LT(stoppedAt, 1460);
 }
 
+// What the session works out from each scene's operations: which meshes may show the capture
+// texture (and when), and whether every frame may read the one before.
+TEST_F(FastForward, ScenesSayWhichFramesReadEarlierOnes) {
+    struct Case {
+        const char* scene;
+        std::vector<std::pair<float, float>> captureMeshes;
+        bool everyFrame;
+        bool mayNotClear;
+    };
+    const Case cases[] = {
+        {"capture_window", {{2.0f, 4.0f}}, false, true},
+        {"capture_mesh", {{0.0f, 145.0f}}, false, false},
+        {"frame_effects", {}, false, false},  // glow and ring blur, but every camera clears
+        {"particles", {}, false, false},
+        {"", {}, false, false},  // the demo: one camera whose clear stays on through its keys
+    };
+    for (const Case& c : cases) {
+        Content content;
+        load(c.scene, content);
+        SceneSession session(content.view);
+        std::vector<std::pair<float, float>> spans;
+        for (const LiveSpan& span : session.deps.captureMeshes) spans.emplace_back(span.start, span.end);
+        EXPECT_EQ(spans, c.captureMeshes) << c.scene;
+        EXPECT_EQ(session.deps.everyFrame, c.everyFrame) << c.scene;
+        EXPECT_EQ(session.deps.mayNotClear, c.mayNotClear) << c.scene;
+    }
+}
+
 TEST(FixedStepTimeline, FrameTimesSumStepByStep) {
     EXPECT_EQ(frameTime(0, 0.1f), 0.0f);
     float t = 0.0f;
