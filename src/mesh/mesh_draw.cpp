@@ -18,7 +18,7 @@ namespace {
 const void* bufferOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 void drawTriangles(const MeshGeometry& geometry) {
-    if (!meshTrianglesOn) return;
+    if (!geometryDrawsOn) return;
     glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, bufferOffset(0));
 }
 
@@ -60,8 +60,6 @@ void applyTransform(Vec3 translation, Vec3 rotation, Vec3 scale) {
 }
 
 }  // namespace
-
-bool meshTrianglesOn = true;
 
 void drawGeometry(const MeshGeometry& geometry) {
     if (geometry.vertexBuffer == 0 || geometry.indexBuffer == 0) return;

@@ -178,8 +178,4 @@ std::vector<const MeshNode*> transformChain(const MeshNode& node);
 // initGraphics and cleared by shutdownGraphics; none (nullptr) without a context.
 extern TextureNode* meshCaptureTexture;
 
-// While false, drawing a mesh sets every GL state it sets but sends no triangles: the frame runs
-// a pass that no pixel shows (a skipped capture pass, a fast-forwarded frame) for its state alone.
-extern bool meshTrianglesOn;
-
 }  // namespace orvane

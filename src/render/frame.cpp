@@ -67,18 +67,18 @@ void drawBackground(const OverlayRect& background, const NodeRegistry& registry)
 }
 
 // Draws nothing while alive, but lets every state change through: the rasteriser discards
-// (clears and fragments) and meshes send no triangles. Nesting keeps the outer setting.
+// (clears and fragments) and meshes and particles send no geometry. Nesting keeps the outer setting.
 class StateOnly {
 public:
-    explicit StateOnly(bool on) : on_(on && meshTrianglesOn) {
+    explicit StateOnly(bool on) : on_(on && geometryDrawsOn) {
         if (!on_) return;
         glEnable(GL_RASTERIZER_DISCARD);
-        meshTrianglesOn = false;
+        geometryDrawsOn = false;
     }
     ~StateOnly() {
         if (!on_) return;
         glDisable(GL_RASTERIZER_DISCARD);
-        meshTrianglesOn = true;
+        geometryDrawsOn = true;
     }
     StateOnly(const StateOnly&) = delete;
     StateOnly& operator=(const StateOnly&) = delete;

@@ -48,7 +48,7 @@ SceneSession::SceneSession(const SceneContent& content)
     // demo's start does, so two sessions in one process (a reload) build and draw the same.
     resetTextureWork();
     particleSeed = PARTICLE_SEED_START;
-    cachedFov = 0.0f;                   // the first frame loads the camera's own projection, as at start-up
+    cachedFov = 0.0f;  // the first frame loads the camera's own projection, as at start-up
     setActiveRegistry(registry.get());  // operations name textures and meshes by position
     scan = loadScene(content.script, *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount, [](int) {});

@@ -53,7 +53,8 @@ public:
     // advanceTo draws only what the picture needs: a frame whose pixels a later frame reads
     // is drawn whole; every other one is drawn for its state alone, which costs little. The
     // result is byte for byte the picture of drawEveryFrameTo, the plain reference that draws
-    // every frame whole with every pass. Call either repeatedly with rising targets.
+    // every frame whole with every pass. Call either repeatedly with rising targets; the clock
+    // must not be moved otherwise in between (advance() does not count frames).
     bool advanceTo(long target, float dt);
     bool drawEveryFrameTo(long target, float dt);
     long frame() const { return frame_; }
