@@ -18,6 +18,7 @@ namespace {
 const void* bufferOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 void drawTriangles(const MeshGeometry& geometry) {
+    if (!geometryDrawsOn) return;
     glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, bufferOffset(0));
 }
 

@@ -31,6 +31,15 @@ void ParticleNode::draw() {
     glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
     const float h = halfSize;
+    if (!geometryDrawsOn) {  // state alone: the colour and texture coordinate the last quad leaves current
+        if (!particles.empty()) {
+            glColor4fv(particles.back().colour.data());
+            glTexCoord2f(0.0f, 1.0f);  // texturedQuad's last corner
+        }
+        glDepthMask(GL_TRUE);
+        glPopMatrix();
+        return;
+    }
     for (const Particle& p : particles) {
         glPushMatrix();
         glColor4fv(p.colour.data());

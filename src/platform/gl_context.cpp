@@ -6,6 +6,7 @@ GlEntryPoints glExt;
 int screenWidth = 640;
 int screenHeight = 480;
 bool glslAvailable = false;
+bool geometryDrawsOn = true;
 
 bool hasExtension(const char* extensions, std::string_view name) {
     if (extensions == nullptr) return false;

@@ -4,6 +4,9 @@
 #include "render/frame.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
 
 #include "particles/particle_node.h"
 #include "platform/display.h"
@@ -63,22 +66,63 @@ void drawBackground(const OverlayRect& background, const NodeRegistry& registry)
     glPopAttrib();
 }
 
+// Draws nothing while alive, but lets every state change through: the rasteriser discards
+// (clears and fragments) and meshes and particles send no geometry. Nesting keeps the outer setting.
+class StateOnly {
+public:
+    explicit StateOnly(bool on) : on_(on && geometryDrawsOn) {
+        if (!on_) return;
+        glEnable(GL_RASTERIZER_DISCARD);
+        geometryDrawsOn = false;
+    }
+    ~StateOnly() {
+        if (!on_) return;
+        glDisable(GL_RASTERIZER_DISCARD);
+        geometryDrawsOn = true;
+    }
+    StateOnly(const StateOnly&) = delete;
+    StateOnly& operator=(const StateOnly&) = delete;
+
+private:
+    bool on_;
+};
+
 }  // namespace
 
 CameraNode* currentCamera = nullptr;
 
-void renderScene(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock) {
+bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
+                      const FrameOptions& options) {
+    if (options.deps == nullptr || cameraReadsCapture(camera) || liveMeshShowsCapture(registry, clock)) return true;
+    return std::isnan(options.nextTime) ? captureMeshMayBeLiveFrom(*options.deps, clock.time)
+                                        : captureMeshMayBeLive(*options.deps, options.nextTime);
+}
+
+void renderScene(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
+                 const FrameOptions& options) {
     applyClear(camera);
     applyFog(camera.fog);
 
     // Capture pass: the camera's view squeezed into 128 x 128, copied into captureTexture for the
-    // glow, the ring blurs and meshes that show it (this frame's image in the main pass).
-    glPushMatrix();
-    glViewport(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
-    lightPass(registry, clock);
-    meshPass(registry, clock);
-    if (captureTexture != nullptr) captureFrame(*captureTexture);
-    glPopMatrix();
+    // glow, the ring blurs and meshes that show it (this frame's image in the main pass). When
+    // nothing reads the image, the pass runs for its state alone (the main pass and the
+    // background inherit the cull, alpha-test, blend and texture state its meshes leave); the
+    // pixels it would draw are cleared below anyway.
+    const bool captureRead = options.picture && captureImageRead(camera, registry, clock, options);
+    {
+        const StateOnly stateOnly(!captureRead);
+        glPushMatrix();
+        glViewport(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
+        lightPass(registry, clock);
+        meshPass(registry, clock);
+        if (captureTexture != nullptr) {
+            if (captureRead)
+                captureFrame(*captureTexture);
+            else
+                captureTexture->bind();  // the binding the copy leaves, without the copy
+        }
+        glPopMatrix();
+    }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // always, with the clear colour in force
     glViewport(0, 0, screenWidth, screenHeight);
@@ -109,7 +153,8 @@ void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
     presentFrame();
 }
 
-void renderFrame(NodeRegistry& registry, const ClockNode& clock) {
+void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOptions& options) {
+    const StateOnly stateOnly(!options.picture);
     glViewport(0, 0, screenWidth, screenHeight);
     glColor3f(1.0f, 1.0f, 1.0f);
     currentCamera = nullptr;
@@ -117,7 +162,7 @@ void renderFrame(NodeRegistry& registry, const ClockNode& clock) {
         currentCamera = static_cast<CameraNode*>(registry.list(NodeCategory::Camera).get(clock.cameraIndex));
     if (currentCamera != nullptr) {
         currentCamera->applyView();
-        renderScene(*currentCamera, registry, clock);
+        renderScene(*currentCamera, registry, clock, options);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
 }

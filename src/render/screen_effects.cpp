@@ -77,6 +77,14 @@ void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
     glEnd();
 }
 
+bool glowDrawn(const CameraNode& camera) {
+    return (camera.effectFlags & GLOW_ON) != 0 && camera.glow.spread > 0.0f && camera.glow.count > 0;
+}
+
+bool ringBlurDrawn(const Operation& op) {
+    return op.opType() == CAM_RING_BLUR && op.enabled() && truncToInt32(op.param(1)) > 0;
+}
+
 void drawGlow(const CameraNode& camera) {
     if ((camera.effectFlags & GLOW_ON) == 0 || !(camera.glow.spread > 0.0f)) return;
     beginCaptureCopies(GL_ONE_MINUS_SRC_COLOR);
@@ -96,8 +104,8 @@ void drawRingBlurs(const CameraNode& camera) {
     const float w = static_cast<float>(screenWidth);
     const float h = static_cast<float>(screenHeight);
     forEachEnabled(camera, CAM_RING_BLUR, [&](const Operation& op) {
+        if (!ringBlurDrawn(op)) return;
         const std::int32_t n = truncToInt32(op.param(1));
-        if (n <= 0) return;
         const float radius = op.param(0);
         beginCaptureCopies(GL_SRC_COLOR);
         glColor3f(op.param(3) / 255.0f, op.param(4) / 255.0f, op.param(5) / 255.0f);

@@ -43,6 +43,11 @@ PixelRect subViewportRect(const ViewportSettings& viewport, int screenW, int scr
 // One textured, blended rectangle; nothing when rect.texture names no texture of `registry`.
 void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry);
 
+// Whether the glow, or ring blur operation `op`, draws copies of the capture image: what the
+// frame asks before it spends a capture pass on that image.
+bool glowDrawn(const CameraNode& camera);
+bool ringBlurDrawn(const Operation& op);
+
 // The five effects of `camera` (glow, ring blurs, overlays, texts, fade). Glow and ring blurs
 // open and close screen space themselves; overlays, texts and fade expect it opened.
 void drawGlow(const CameraNode& camera);

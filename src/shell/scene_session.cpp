@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "camera/camera_node.h"
 #include "particles/particle_node.h"
@@ -51,6 +52,7 @@ SceneSession::SceneSession(const SceneContent& content)
     scan = loadScene(content.script, *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount, [](int) {});
     clock->start();
+    deps = analysePictureDeps(*registry, *clock);
 }
 
 SceneSession::~SceneSession() {
@@ -62,6 +64,71 @@ SceneSession::~SceneSession() {
 void SceneSession::render() {
     renderFrame(*registry, *clock);
     glFinish();
+}
+
+// ---- the fixed-step timeline ----
+
+namespace {
+
+// The clock's time after one more step of dt, as ClockNode::advance computes it (32-bit).
+float nextStepTime(float time, float dt, long frame) { return frame < 0 ? time + 0.0f : time + dt; }
+
+bool stopsClock(float time) { return !(time <= DEMO_END_TIME); }
+
+}  // namespace
+
+bool SceneSession::stepFrame(float dt) {
+    advance(frame_ < 0 ? 0.0f : dt);
+    ++frame_;
+    return clock->running;
+}
+
+bool SceneSession::advanceTo(long target, float dt) {
+    if (!clock->running || target <= frame_) return clock->running;
+    // The times of the frames to come, up to the target or the step that stops the clock.
+    std::vector<float> times;
+    for (float t = clock->time; frame_ + static_cast<long>(times.size()) < target;) {
+        t = nextStepTime(t, dt, frame_ + static_cast<long>(times.size()));
+        times.push_back(t);
+        if (stopsClock(t)) break;
+    }
+    // Frames from `whole` on are drawn whole: the last one, and before it every frame whose
+    // successor (up to the last) may read its pixels.
+    const auto last = static_cast<long>(times.size()) - 1;
+    auto whole = last;
+    auto at = [&times](long i) { return times[static_cast<std::size_t>(i)]; };
+    while (whole > 0 && readsPreviousFrame(deps, at(whole), whole < last ? at(whole + 1) : at(whole) + dt)) --whole;
+    for (long i = 0; i < static_cast<long>(times.size()); ++i) {
+        const bool running = stepFrame(dt);
+        FrameOptions options{i >= whole, &deps, clock->time + dt};
+        renderFrame(*registry, *clock, options);
+        if (!running) break;
+    }
+    glFinish();
+    return clock->running;
+}
+
+bool SceneSession::drawEveryFrameTo(long target, float dt) {
+    while (clock->running && frame_ < target) {
+        stepFrame(dt);
+        render();
+    }
+    return clock->running;
+}
+
+float frameTime(long frame, float dt) {
+    float t = 0.0f;
+    for (long k = 0; k <= frame; ++k) t = nextStepTime(t, dt, k - 1);
+    return t;
+}
+
+long firstFrameAtOrAfter(double seconds, float dt) {
+    float t = 0.0f;
+    for (long frame = 0;; ++frame) {
+        t = nextStepTime(t, dt, frame - 1);
+        if (stopsClock(t)) return -1;
+        if (!(t < seconds)) return frame;
+    }
 }
 
 }  // namespace orvane

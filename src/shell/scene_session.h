@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "render/picture_deps.h"
 #include "scene/clock_node.h"
 #include "scene/script_reader.h"
 
@@ -42,9 +43,37 @@ public:
     // Draws the frame of the current time into the back buffer (no swap) and waits for it.
     void render();
 
+    // ---- the fixed-step timeline ----
+    // Frame 0 is the clock after its first step of 0 s, frame k after k further steps of dt:
+    // the main loop at 1/dt frames per second, every step followed by a frame. Both functions
+    // bring the session from the last frame they reached (none when fresh) to frame `target`
+    // with the same dt, or to the frame whose step stops the clock if that comes first, and
+    // leave that frame's picture in the back buffer. False when the clock has stopped.
+    //
+    // advanceTo draws only what the picture needs: a frame whose pixels a later frame reads
+    // is drawn whole; every other one is drawn for its state alone, which costs little. The
+    // result is byte for byte the picture of drawEveryFrameTo, the plain reference that draws
+    // every frame whole with every pass. Call either repeatedly with rising targets; the clock
+    // must not be moved otherwise in between (advance() does not count frames).
+    bool advanceTo(long target, float dt);
+    bool drawEveryFrameTo(long target, float dt);
+    long frame() const { return frame_; }
+
     std::unique_ptr<NodeRegistry> registry;
     std::unique_ptr<ClockNode> clock;
     ScriptScan scan;
+    PictureDeps deps;  // what reads earlier frames' pixels, from the built scene
+
+private:
+    // Steps to the next frame; false when the step stopped the clock.
+    bool stepFrame(float dt);
+    long frame_ = -1;
 };
+
+// The first frame of the fixed-step timeline (steps of dt) at or after `seconds`, as a capture
+// starting there counts it; -1 when the timeline ends first.
+long firstFrameAtOrAfter(double seconds, float dt);
+// The clock's time at frame k (32-bit, summed step by step as the clock sums it).
+float frameTime(long frame, float dt);
 
 }  // namespace orvane

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/frame_writer.h"
 #include "orvane_tool/progress_bar.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
@@ -33,6 +34,9 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 void onInterrupt(int) { interrupted = true; }
+
+// Frames read back and waiting for the writer: enough to cover one slow frame on either side.
+constexpr std::size_t WRITER_BUFFERS = 3;
 
 struct CaptureOptions {
     int fps = 60;
@@ -54,6 +58,18 @@ double threadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// "frames N, WHAT: min, median, max (worst frame k)" in milliseconds.
+std::string timingLine(const char* what, const std::vector<double>& seconds) {
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const auto worst = std::max_element(seconds.begin(), seconds.end()) - seconds.begin();
+    char line[200];
+    std::snprintf(line, sizeof line, "frames %zu, %s: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
+                  seconds.size(), what, sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
+                  static_cast<long>(worst));
+    return line;
 }
 
 bool isDirectoryOutput(const std::string& path) {
@@ -112,7 +128,7 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     LoadedContent files;
     SceneContent content;
     if (const int code = commandContent(*parsed, command, files, content, err); code != 0) return code;
-    std::string error;
+    std::string error, ignoredError;
 
     const bool toDirectory = !o.check && isDirectoryOutput(o.output);
     if (toDirectory && mkdir(o.output.c_str(), 0777) != 0 && errno != EEXIST)
@@ -126,11 +142,12 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     {
         SceneSession session(content);
         const float dt = 1.0f / static_cast<float>(o.fps);
-        // Run the timeline up to --from without drawing, then take a frame after each step.
-        session.advance(0.0f);
-        while (session.clock->running && session.clock->time < o.from) session.advance(dt);
-        const double firstTime = session.clock->time;
-        const long total = static_cast<long>((o.to - firstTime) * o.fps + 0.5);
+        // Frame k of the capture is frame first + k of the fixed-step timeline. The frames before
+        // it are fast-forwarded: drawn whole only where the first picture reads their pixels.
+        const long first = firstFrameAtOrAfter(o.from, dt);
+        if (first > 0) session.advanceTo(first - 1, dt);
+        const double firstTime = first < 0 ? 0.0 : frameTime(first, dt);
+        const long total = first < 0 ? 0 : static_cast<long>((o.to - firstTime) * o.fps + 0.5);
 
         TempFile musicFile;
         std::optional<VideoEncoder> video;
@@ -164,16 +181,29 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &ignore, &previousPipe);
 
-        std::vector<std::uint8_t> frame(static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height) * 4);
-        std::vector<double> cpuTimes;
+        const std::size_t frameBytes = static_cast<std::size_t>(o.width) * static_cast<std::size_t>(o.height) * 4;
+        std::vector<std::uint8_t> checked(o.check ? frameBytes : 0);
+        // Output frames are read back into the writer's buffers and written by its worker thread
+        // (PNG files, or ffmpeg's pipe) while the next frames render.
+        std::optional<FrameWriter> writer;
+        if (!o.check)
+            writer.emplace(frameBytes, WRITER_BUFFERS, [&](long i, std::span<const std::uint8_t> rgba, std::string& e) {
+                if (toDirectory) return writeFramePng(o.output, i, o.width, o.height, rgba, e);
+                if (video->write(rgba)) return true;
+                e = "ffmpeg stopped taking frames";
+                return false;
+            });
+        std::vector<double> cpuTimes, wallTimes;
         ProgressBar progress(err, o.check ? "checking" : "capturing", total, "frames");
         long index = 0;
         for (; index < total && session.clock->running && !interrupted; ++index) {
             const double cpuStart = threadSeconds();
-            if (index > 0) session.advance(dt);
-            if (!session.clock->running) break;  // the step past the end of the timeline
-            session.render();
+            const auto wallStart = std::chrono::steady_clock::now();
+            // The frame ends with glFinish, so the wall time holds the driver's own threads.
+            if (!session.advanceTo(first + index, dt)) break;  // the step past the end of the timeline
             cpuTimes.push_back(threadSeconds() - cpuStart);
+            wallTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+            const std::span<std::uint8_t> frame = writer ? writer->nextBuffer() : std::span<std::uint8_t>(checked);
             glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
             if (o.check) {
                 if (index % o.hashEvery == 0) {
@@ -182,33 +212,23 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
                                   static_cast<unsigned long long>(frameHash(frame)));
                     out << line;
                 }
-            } else if (toDirectory ? !writeFramePng(o.output, index, o.width, o.height, frame, error)
-                                   : !video->write(frame)) {
-                if (!toDirectory) error = "ffmpeg stopped taking frames";
-                code = 1;
-                break;
+            } else if (!writer->submit(index)) {
+                break;  // a write failed; finish() below reports it
             }
             progress.update(index + 1);
         }
+        if (writer && !writer->finish(error)) code = 1;
         progress.finish();
         sigaction(SIGINT, &previous, nullptr);
         sigaction(SIGPIPE, &previousPipe, nullptr);
-        if (video && !video->finish(error)) code = 1;
+        if (video && !video->finish(code == 0 ? error : ignoredError) && code == 0) code = 1;
         if (code != 0) err << "orvane-tool capture: " << error << '\n';
         if (interrupted)
             err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";
 
         if (o.check && !cpuTimes.empty()) {
-            std::vector<double> sorted = cpuTimes;
-            std::sort(sorted.begin(), sorted.end());
-            const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end()) - cpuTimes.begin();
-            char line[200];
-            std::snprintf(
-                line, sizeof line,
-                "frames %zu, engine cpu per frame: min %.3f ms, median %.3f ms, max %.3f ms (worst frame %ld)\n",
-                cpuTimes.size(), sorted.front() * 1e3, sorted[sorted.size() / 2] * 1e3, sorted.back() * 1e3,
-                static_cast<long>(worst));
-            out << line;
+            out << timingLine("wall time per frame (with glFinish)", wallTimes);
+            out << timingLine("engine cpu per frame", cpuTimes);
         } else if (code == 0) {
             err << "orvane-tool capture: " << index << " frames written to " << o.output << '\n';
         }

@@ -1,6 +1,7 @@
 #include "orvane_tool/player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -20,7 +21,7 @@ Player::Player(const PlayerOptions& options) {
     if (options.scenePath.empty()) {
         embedded = embeddedContent();
         session = std::make_unique<SceneSession>(embedded);
-        syncSession();
+        fastForward();
     } else {
         if (!options.musicPath.empty()) {
             if (auto bytes = readFileBytes(options.musicPath, error))
@@ -73,12 +74,24 @@ void Player::toggleLoop() {
     }
 }
 
+// A jump rebuilds the scene and fast-forwards it in steps of 1/SEEK_FPS s, so the picture after
+// a seek is exactly what `render --time` draws for that time, whatever was played before
+// (particles and every other per-frame state included); the fast-forward draws whole only the
+// frames that picture reads.
 void Player::syncSession() {
     if (!session) return;
-    ClockNode& clock = *session->clock;
-    clock.time = static_cast<float>(timeline_.time());
-    clock.running = true;
-    session->advance(0.0f);
+    session.reset();  // the old nodes let go of their GL objects before the new build
+    session = std::make_unique<SceneSession>(source ? files.view() : embedded);
+    fastForward();
+}
+
+void Player::fastForward() {
+    const float dt = static_cast<float>(1.0 / SEEK_FPS);
+    long target = std::lround(timeline_.time() * SEEK_FPS);
+    if (!(frameTime(target, dt) <= DEMO_END_TIME)) --target;  // the end itself, not the step past it
+    if (frameReady) frame.bind();
+    session->advanceTo(target, dt);
+    frameDrawn = frameReady;  // in the frame buffer; a window's back buffer is drawn again
 }
 
 void Player::syncMusic() {
@@ -111,6 +124,7 @@ void Player::tick(double realDt) {
     } else if (step.dt > 0.0 && session) {
         // The step that brings the float clock to the timeline's time, so the two never drift.
         session->advance(static_cast<float>(timeline_.time()) - session->clock->time);
+        frameDrawn = false;  // the picture of the new time is still to be drawn
     }
 }
 
@@ -138,7 +152,7 @@ void Player::reload() {
     if (!session->scan.complete)
         error_ = source->scenePath() + ": the script ends inside a record at byte " +
                  std::to_string(session->scan.stopOffset) + "; playing the records before it";
-    syncSession();
+    fastForward();
 }
 
 // ---- drawing ----
@@ -147,7 +161,8 @@ void Player::render(int windowWidth, int windowHeight) {
     if (frameReady) {
         if (session) {
             frame.bind();
-            renderFrame(*session->registry, *session->clock);
+            if (!frameDrawn) renderFrame(*session->registry, *session->clock);
+            frameDrawn = false;
         } else {
             frame.clearToBlack();
         }

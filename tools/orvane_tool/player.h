@@ -24,6 +24,7 @@
 
 namespace orvane::tool {
 
+inline constexpr double SEEK_FPS = 60.0;            // the step of a seek's fast-forward, as render's default
 inline constexpr double RELOAD_POLL_SECONDS = 0.5;  // how often tick looks at the files
 
 struct PlayerOptions {
@@ -70,7 +71,8 @@ public:
     std::vector<OverlayLine> overlayLines() const;       // what the overlay shows now
 
 private:
-    void syncSession();  // the clock set to the timeline's time, nodes updated there
+    void syncSession();  // the scene rebuilt and fast-forwarded to the timeline's time
+    void fastForward();  // the session, fresh, brought to the timeline's time
     void syncMusic();    // the music restarted at the timeline's time, paused with it
     void build(LoadedContent loaded);
 
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<SceneSession> session;
     PlayerFramebuffer frame;
     bool frameReady = false;
+    bool frameDrawn = false;  // the fast-forward left the current time's picture in the frame
     PlayerOverlay overlay;
     bool overlayOn = false;
     MusicPlayer music;

@@ -1,8 +1,10 @@
 // orvane-tool render: one frame of a scene at a given time, as the player saw it.
 //
 // Everything is built as the demo builds it; then the clock runs from 0 to T in fixed steps of
-// 1/F seconds, each step followed by a frame exactly as the main loop draws one, so particles
-// and every other per-frame state reach T the way they would in the demo at F frames per second.
+// 1/F seconds, so particles and every other per-frame state reach T the way they would in the
+// demo at F frames per second. The picture is the one drawing a frame after every step gives;
+// only the frames whose pixels it reads are drawn whole (the scene session's fast-forward), so
+// a late time costs little more than an early one.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -55,13 +57,7 @@ int runRender(Args args, std::ostream& out, std::ostream& err) {
         SceneSession session(content);
         const float dt = static_cast<float>(1.0 / fps);
         // The first main-loop turn measures no time; then one step of dt per frame up to T.
-        const long steps = std::lround(time * fps);
-        session.advance(0.0f);
-        session.render();
-        for (long i = 0; i < steps && session.clock->running; ++i) {
-            session.advance(dt);
-            session.render();
-        }
+        session.advanceTo(std::lround(time * fps), dt);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
     }
     closeRenderContext();

@@ -122,9 +122,11 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "\n"
      "T is seconds, or BAR:BEAT (e.g. 17:1) when SCENE is scene text that declares a tempo.\n"
      "Builds everything as the demo does, then runs the clock from 0 to T seconds in fixed steps\n"
-     "of 1/F seconds (default 60 fps) and draws a frame after each step, as the demo's main loop\n"
-     "does, and writes the last frame (default 640x480). SCENE is a binary scene script, or scene\n"
-     "text when its name ends in .txt; without it the demo linked into this tool is rendered.\n"
+     "of 1/F seconds (default 60 fps) and writes the frame at T (default 640x480): exactly the\n"
+     "picture the demo's main loop gives, drawing a frame after each step, but only the frames\n"
+     "that picture reads are drawn, so a late T costs little more than an early one. SCENE is a\n"
+     "binary scene script, or scene text when its name ends in .txt; without it the demo linked\n"
+     "into this tool is rendered.\n"
      "Headless without a display (SDL's offscreen driver).\n",
      runRender},
     {"sheet", "a contact sheet: stills of the timeline at a fixed step, labelled, in one PNG",
@@ -150,9 +152,14 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "\n"
      "  OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg\n"
      "  OUT.mkv   H.264 with the Ogg Vorbis music as it is\n"
-     "  DIR/      numbered PNG frames (frame_000000.png ...) and music.ogg\n"
-     "  --check   no output: prints a hash of every Nth frame (default 60) and the engine's CPU\n"
-     "            time per frame (min, median, max, worst frame)\n"
+     "  DIR/      numbered PNG frames (frame_000000.png ...; libpng's fast compression) and\n"
+     "            music.ogg\n"
+     "  --check   no output: prints a hash of every Nth frame (default 60), the wall time per\n"
+     "            frame including glFinish and the engine's CPU time per frame (min, median,\n"
+     "            max, worst frame)\n"
+     "\n"
+     "--from S starts on exactly the picture render --time S gives. Frames are encoded on a\n"
+     "worker thread while the next ones render.\n"
      "\n"
      "Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was\n"
      "captured. Headless without a display (SDL's offscreen driver).\n",

@@ -131,31 +131,34 @@ bool writeFramePng(const std::string& directory, long index, int width, int heig
                    std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06ld.png", index);
-    return writeGlFramePng(directory + "/" + name, width, height, rgba, error);
+    return writeGlFramePng(directory + "/" + name, width, height, rgba, error, PngSpeed::Fast);
 }
 
-bool writeGlFramePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
-                     std::string& error) {
+std::vector<std::byte> encodeGlFramePng(int width, int height, std::span<const std::uint8_t> rgba, PngSpeed speed,
+                                        std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    // Encoded in memory first (a negative row stride writes the bottom-up GL rows top row
-    // first), then written atomically: a failed write leaves no partial file.
-    png_alloc_size_t size = 0;
-    std::vector<std::byte> bytes;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), -width * 4, nullptr) != 0) {
-        bytes.resize(size);
-        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), -width * 4, nullptr) == 0)
-            bytes.clear();
-    }
-    if (bytes.empty()) {
-        error = path + ": " + image.message;
-        return false;
+    if (speed == PngSpeed::Fast) image.flags |= PNG_IMAGE_FLAG_FAST;
+    // Deflated once, into a buffer of libpng's upper bound for the image (a negative row
+    // stride writes the bottom-up GL rows top row first).
+    std::vector<std::byte> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), -width * 4, nullptr) == 0) {
+        error = image.message;
+        return {};
     }
     bytes.resize(size);
-    if (writeFileAtomically(path, bytes, error)) return true;
+    return bytes;
+}
+
+bool writeGlFramePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
+                     std::string& error, PngSpeed speed) {
+    // Encoded in memory first, then written atomically: a failed write leaves no partial file.
+    const std::vector<std::byte> bytes = encodeGlFramePng(width, height, rgba, speed, error);
+    if (!bytes.empty() && writeFileAtomically(path, bytes, error)) return true;
     error = path + ": " + error;
     return false;
 }

@@ -4,10 +4,12 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace orvane::tool {
 
@@ -39,11 +41,20 @@ private:
     int pipe_ = -1;
 };
 
-// A frame as glReadPixels returns it (RGBA, bottom row first) to a PNG at `path`, top row
-// first; false with `error` set on failure.
+// PNG compression: libpng's default (zlib level 6 with adaptive row filters; the smallest
+// files, what `render` writes) or libpng's "fast" write setting (no row filters and a low
+// zlib level: files about a quarter larger, made several times faster; what capture's frame
+// directories use). Pixels are the same either way.
+enum class PngSpeed { Default, Fast };
+
+// A frame as glReadPixels returns it (RGBA, bottom row first) as the bytes of an 8-bit RGBA
+// PNG, top row first, deflated once; empty with `error` set on failure.
+std::vector<std::byte> encodeGlFramePng(int width, int height, std::span<const std::uint8_t> rgba, PngSpeed speed,
+                                        std::string& error);
+// The same to a PNG file at `path`, written atomically; false with `error` set on failure.
 bool writeGlFramePng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgba,
-                     std::string& error);
-// frame_NNNNNN.png in `directory`, RGBA, top row first; false with `error` set on failure.
+                     std::string& error, PngSpeed speed = PngSpeed::Default);
+// frame_NNNNNN.png in `directory` at PngSpeed::Fast; false with `error` set on failure.
 bool writeFramePng(const std::string& directory, long index, int width, int height, std::span<const std::uint8_t> rgba,
                    std::string& error);
 

@@ -1,0 +1,133 @@
+#include "render/picture_deps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "camera/camera_ops.h"
+#include "mesh/mesh_node.h"
+#include "mesh/mesh_ops.h"
+#include "render/screen_effects.h"
+#include "scene/clock_ops.h"
+
+namespace orvane {
+namespace {
+
+// Every value parameter i of `op` may hold, widened for float rounding in the interpolation.
+// Two keys interpolate linearly, inside their values. Three or more follow a Catmull-Rom curve,
+// which stays inside its keys' values when none is smooth (a step key holds its value, a local
+// one eases to the next) but can overshoot when one is: then they reach everything, unless all
+// keys hold the same value.
+struct ValueRange {
+    float lo = 0.0f;
+    float hi = 0.0f;
+};
+
+ValueRange paramRange(const Operation& op, int i) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float lo = op.param(i), hi = lo;
+    bool differ = false, smooth = false;
+    if (op.animated())
+        for (const OpKey& key : op.keys) {
+            smooth = smooth || key.kind == KEY_SMOOTH;
+            const float v = key.value(i);
+            differ =
+                differ || std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(op.keys.get(0)->value(i));
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            if (std::isnan(v) || std::isnan(key.time)) return {-inf, inf};  // a NaN time interpolates to NaN
+        }
+    if (std::isnan(lo) || std::isnan(hi) || (differ && smooth && op.keys.count() > 2)) return {-inf, inf};
+    return {lo - std::abs(lo) * 1e-5f - 1e-5f, hi + std::abs(hi) * 1e-5f + 1e-5f};
+}
+
+// The last enabled animated-list operation of `type`: the one whose values stay in force.
+const Operation* lastEnabled(const PtrList<Operation>& ops, std::uint8_t type) {
+    const Operation* found = nullptr;
+    for (const Operation& op : ops)
+        if (op.opType() == type && op.enabled()) found = &op;
+    return found;
+}
+
+bool hasEnabled(const PtrList<Operation>& ops, std::uint8_t type) { return lastEnabled(ops, type) != nullptr; }
+
+// A texture slot parameter may truncate to -2, the capture texture.
+bool mayNameCapture(const Operation& op, int i) {
+    const ValueRange r = paramRange(op, i);
+    return r.lo <= -2.0f && r.hi > -3.0f;
+}
+
+bool meshMayShowCapture(const MeshNode& mesh) {
+    if (meshCaptureTexture != nullptr &&
+        (mesh.textures[0] == meshCaptureTexture || mesh.textures[1] == meshCaptureTexture))
+        return true;
+    for (const PtrList<Operation>* ops : {&mesh.animOps, &mesh.buildOps})
+        for (const Operation& op : *ops)
+            if (op.opType() == MESH_TEXTURES && op.enabled() && (mayNameCapture(op, 0) || mayNameCapture(op, 3)))
+                return true;
+    return false;
+}
+
+// The clock's camera index may name no camera at some time.
+bool mayLackCamera(const NodeRegistry& registry, const ClockNode& clock) {
+    const Operation* op = lastEnabled(clock.animOps, CLOCK_CAMERA);
+    if (op == nullptr) return true;
+    const ValueRange r = paramRange(*op, 0);
+    const float count = static_cast<float>(registry.list(NodeCategory::Camera).count());
+    return !(r.lo > -1.0f && r.hi < count);
+}
+
+// The camera may draw a frame without clearing colour: it is not live from the first step with
+// its last clear operation always on.
+bool mayNotClear(const CameraNode& camera) {
+    const Operation* op = lastEnabled(camera.animOps, CAM_CLEAR);
+    return op == nullptr || !camera.isLiveAt(0.0f) || !(paramRange(*op, 0).lo > 0.0f);
+}
+
+}  // namespace
+
+PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock) {
+    PictureDeps deps;
+    for (const SceneNode& node : registry.list(NodeCategory::Mesh))
+        if (meshMayShowCapture(static_cast<const MeshNode&>(node)))
+            deps.captureMeshes.push_back({node.startTime, node.endTime});
+    deps.everyFrame = mayLackCamera(registry, clock);
+    for (const SceneNode& node : registry.list(NodeCategory::Camera)) {
+        const auto& camera = static_cast<const CameraNode&>(node);
+        if (!mayNotClear(camera)) continue;
+        deps.mayNotClear = true;
+        if ((camera.effectFlags & GLOW_ON) != 0 || hasEnabled(camera.animOps, CAM_GLOW) ||
+            hasEnabled(camera.animOps, CAM_RING_BLUR))
+            deps.everyFrame = true;
+    }
+    return deps;
+}
+
+bool captureMeshMayBeLive(const PictureDeps& deps, float t) {
+    return std::any_of(deps.captureMeshes.begin(), deps.captureMeshes.end(),
+                       [t](const LiveSpan& s) { return s.start <= t && t <= s.end; });
+}
+
+bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t) {
+    return std::any_of(deps.captureMeshes.begin(), deps.captureMeshes.end(),
+                       [t](const LiveSpan& s) { return s.start <= s.end && t <= s.end; });
+}
+
+bool cameraReadsCapture(const CameraNode& camera) {
+    if (glowDrawn(camera)) return true;
+    for (const Operation& op : camera.animOps)
+        if (ringBlurDrawn(op)) return true;
+    return false;
+}
+
+bool liveMeshShowsCapture(const NodeRegistry& registry, const ClockNode& clock) {
+    if (meshCaptureTexture == nullptr) return false;
+    for (const SceneNode& node : registry.list(NodeCategory::Mesh)) {
+        const auto& mesh = static_cast<const MeshNode&>(node);
+        if (clock.isLive(mesh) && (mesh.textures[0] == meshCaptureTexture || mesh.textures[1] == meshCaptureTexture))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace orvane

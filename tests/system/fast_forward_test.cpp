@@ -1,0 +1,150 @@
+// The scene session's fast-forward against its plain reference: advanceTo, which draws whole
+// only the frames a picture reads, leaves byte for byte the picture of drawEveryFrameTo, which
+// draws every frame with every pass, for each test scene and the demo's own content at several
+// times, in one jump and in several.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orvane_tool/scene_content.h"
+#include "shell/scene_session.h"
+#include "system/gl_suite.h"
+
+namespace orvane {
+namespace {
+
+constexpr int W = 640;
+constexpr int H = 480;
+
+std::vector<std::uint8_t> readPicture() {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(W) * H * 4);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// A scene's files by test-scene name; "" for the demo's content linked into this test.
+struct Content {
+    tool::LoadedContent files;
+    SceneContent view;
+};
+
+void load(const std::string& scene, Content& content) {
+    if (scene.empty()) {
+        content.view = embeddedContent();
+        return;
+    }
+    std::string errorPath, error;
+    const std::string path = std::string(ORVANE_TEST_SCENE_DIR) + "/" + scene + ".bin";
+    ASSERT_TRUE(tool::loadSceneFiles(path, "", "", content.files, errorPath, error)) << errorPath << ": " << error;
+    content.view = content.files.view();
+}
+
+// The pictures at each of `frames` (rising), reached by the fast-forward or by the reference.
+std::vector<std::vector<std::uint8_t>> pictures(const SceneContent& content, const std::vector<long>& frames, float dt,
+                                                bool fast) {
+    std::vector<std::vector<std::uint8_t>> result;
+    SceneSession session(content);
+    for (const long frame : frames) {
+        if (fast)
+            session.advanceTo(frame, dt);
+        else
+            session.drawEveryFrameTo(frame, dt);
+        EXPECT_EQ(session.frame(), frame);
+        result.push_back(readPicture());
+    }
+    return result;
+}
+
+class FastForward : public test::GlSuite {
+protected:
+    // Each target in its own session (one jump from the start), then all in one session.
+    static void expectSamePictures(const std::string& scene, const std::vector<long>& frames, float dt) {
+        Content content;
+        load(scene, content);
+        for (const long frame : frames) {
+            const auto fast = pictures(content.view, {frame}, dt, true);
+            const auto slow = pictures(content.view, {frame}, dt, false);
+            EXPECT_TRUE(fast[0] == slow[0]) << (scene.empty() ? "demo" : scene) << " frame " << frame << " dt " << dt;
+        }
+        const auto fast = pictures(content.view, frames, dt, true);
+        const auto slow = pictures(content.view, frames, dt, false);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_TRUE(fast[i] == slow[i])
+                << (scene.empty() ? "demo" : scene) << " frame " << frames[i] << " in one session";
+    }
+};
+
+TEST_F(FastForward, EveryTestSceneAndTheDemoMatchTheReference) {
+    for (const char* scene :
+         {"blend_order", "capture_mesh", "fog", "frame_effects", "lit_sphere", "lit_sphere_shader", "particles", ""})
+        expectSamePictures(scene, {0, 5, 25, 62}, 0.1f);
+}
+
+// Capture-texture frames from 2 to 4 s, an uncleared camera from 6 s: jumps into, out of and
+// across the span where each frame reads the one before.
+TEST_F(FastForward, FramesThatReadEarlierFramesForAWhile) {
+    expectSamePictures("capture_window", {15, 20, 30, 39, 41, 45, 58, 61, 70}, 0.1f);
+    expectSamePictures("capture_window", {100, 210, 300, 420}, 1.0f / 60.0f);
+}
+
+// The clock stops on the step past the end: both stop there, on the same picture.
+TEST_F(FastForward, StopsWhereTheTimelineEnds) {
+    Content content;
+    load("particles", content);
+    SceneSession fast(content.view);
+    EXPECT_FALSE(fast.advanceTo(2000, 0.1f));
+    const auto fastPicture = readPicture();
+    const long stoppedAt = fast.frame();
+    SceneSession slow(content.view);
+    EXPECT_FALSE(slow.drawEveryFrameTo(2000, 0.1f));
+    EXPECT_EQ(slow.frame(), stoppedAt);
+    EXPECT_TRUE(readPicture() == fastPicture);
+    EXPECT_GT(stoppedAt, 1440);
+    EXPECT_LT(stoppedAt, 1460);
+}
+
+// What the session works out from each scene's operations: which meshes may show the capture
+// texture (and when), and whether every frame may read the one before.
+TEST_F(FastForward, ScenesSayWhichFramesReadEarlierOnes) {
+    struct Case {
+        const char* scene;
+        std::vector<std::pair<float, float>> captureMeshes;
+        bool everyFrame;
+        bool mayNotClear;
+    };
+    const Case cases[] = {
+        {"capture_window", {{2.0f, 4.0f}}, false, true},
+        {"capture_mesh", {{0.0f, 145.0f}}, false, false},
+        {"frame_effects", {}, false, false},  // glow and ring blur, but every camera clears
+        {"particles", {}, false, false},
+        {"", {}, false, false},  // the demo: one camera whose clear stays on through its keys
+    };
+    for (const Case& c : cases) {
+        Content content;
+        load(c.scene, content);
+        SceneSession session(content.view);
+        std::vector<std::pair<float, float>> spans;
+        for (const LiveSpan& span : session.deps.captureMeshes) spans.emplace_back(span.start, span.end);
+        EXPECT_EQ(spans, c.captureMeshes) << c.scene;
+        EXPECT_EQ(session.deps.everyFrame, c.everyFrame) << c.scene;
+        EXPECT_EQ(session.deps.mayNotClear, c.mayNotClear) << c.scene;
+    }
+}
+
+TEST(FixedStepTimeline, FrameTimesSumStepByStep) {
+    EXPECT_EQ(frameTime(0, 0.1f), 0.0f);
+    float t = 0.0f;
+    for (int k = 0; k < 300; ++k) t = t + 0.1f;
+    EXPECT_EQ(frameTime(300, 0.1f), t);
+    EXPECT_EQ(firstFrameAtOrAfter(0.0, 0.5f), 0);
+    EXPECT_EQ(firstFrameAtOrAfter(10.0, 0.5f), 20);
+    EXPECT_EQ(firstFrameAtOrAfter(10.1, 0.5f), 21);
+    EXPECT_EQ(firstFrameAtOrAfter(146.0, 0.5f), -1);
+}
+
+}  // namespace
+}  // namespace orvane
