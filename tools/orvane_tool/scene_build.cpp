@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "mesh/mesh_ops.h"
+#include "orvane_tool/scene_limits.h"
 #include "orvane_tool/script_file.h"
 #include "scene/active_registry.h"
 #include "scene/scene_loader.h"
@@ -35,6 +36,7 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
     code = 1;
     const auto script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
     if (!script) return nullptr;
+    if (checkSceneLimits(scenePath, {}, script->read.document, err) != 0) return nullptr;
     if (const std::string* packPath = args.option(std::string_view("pack"))) {
         scene->pack = readPackFile(*packPath, err);
         if (!scene->pack) return nullptr;

@@ -1,7 +1,11 @@
 // The sub-command table of orvane-tool and the top-level dispatch.
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 #include <ostream>
 
+#include "orvane_tool/scene_limits.h"
 #include "orvane_tool/tool_command.h"
 
 namespace orvane::tool {
@@ -16,7 +20,14 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "The authoring and inspection command line of the Orvane demo engine.\n"
     "\n"
+    "texture, mesh, render and capture refuse a scene that asks for runaway counts\n"
+    "(dots, copies, glow and ring-blur copies, grid and sphere segments, particles) with the\n"
+    "line and the limit; --no-limits among their arguments builds it anyway.\n"
+    "\n"
     "commands:\n";
+
+// The commands that build a scene from a file and so take --no-limits.
+constexpr std::string_view SCENE_BUILDING[] = {"texture", "mesh", "render", "capture"};
 
 const std::array<ToolCommand, 14> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
@@ -162,13 +173,15 @@ const std::array<ToolCommand, 14> COMMANDS = {{
      "  --flip-v   v := 1 - v, for texture coordinates counted from the top of the image\n",
      runImport},
     {"synth", "a song text rendered to Ogg Vorbis",
-     "usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav]\n"
+     "usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav] [--no-limits]\n"
      "\n"
      "Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and\n"
      "writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as\n"
      "16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on\n"
      "stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and\n"
-     "writes no output file.\n",
+     "writes no output file. A song with more than 64 notes starting on one step of a pattern,\n"
+     "or more than 512 voices sounding at once (unison copies counted), is refused with\n"
+     "FILE:LINE unless --no-limits is given.\n",
      runSynth},
 }};
 
@@ -195,7 +208,17 @@ int runTool(Args args, std::ostream& out, std::ostream& err) {
         return 0;
     }
     for (const ToolCommand& command : COMMANDS)
-        if (command.name == args[0]) return command.run(args.subspan(1), out, err);
+        if (command.name == args[0]) {
+            // --no-limits, for the commands that build a scene, anywhere before a "--".
+            std::vector<std::string_view> rest(args.begin() + 1, args.end());
+            const auto end = std::find(rest.begin(), rest.end(), "--");
+            const auto flag = std::find(rest.begin(), end, "--no-limits");
+            const bool builds = std::find(std::begin(SCENE_BUILDING), std::end(SCENE_BUILDING), command.name) !=
+                                std::end(SCENE_BUILDING);
+            setSceneLimitsEnabled(!(builds && flag != end));
+            if (builds && flag != end) rest.erase(flag);
+            return command.run(rest, out, err);
+        }
     err << "orvane-tool: unknown command '" << args[0] << "'\n\n";
     printToolUsage(err);
     return 2;
