@@ -22,7 +22,7 @@ int runCompile(Args args, std::ostream& out, std::ostream& err) {
     const std::string& input = parsed->positional[0];
 
     std::string error;
-    const auto bytes = readFileBytes(input, error);
+    const auto bytes = readFileBytes(input, error, SCENE_INPUT_MAX);
     if (!bytes) return inputError(input, error, err);
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     const scenetext::CompileResult result = scenetext::compileSceneText(text);
