@@ -170,6 +170,20 @@ TEST_F(OutputSafety, AFailedWriteOnStandardOutputExitsOne) {
     }
 }
 
+TEST_F(OutputSafety, RunningOutOfMemoryIsOneLineAndExitOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not start under an address-space limit";
+#endif
+    // A 4000 x 4000 grid wants about 10 GB; the tool gets 1 GiB of address space.
+    writeFile(path("grid.txt"), "mesh { build { MESH_GRID columns=4000 rows=4000 width=32 height=32 } }\n");
+    ASSERT_EQ(run({"compile", path("grid.txt"), "-o", path("grid.bin")}).code, 0);
+    const int status = shell("ulimit -v 1048576; " + kTool + " mesh " + quoted(path("grid.bin")) + " 0 --no-limits -o " +
+                             quoted(path("grid.obj")) + " 2>" + quoted(path("err.txt")));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readFile(path("err.txt")), "orvane-tool: out of memory\n");
+    EXPECT_FALSE(fs::exists(path("grid.obj")));
+}
+
 TEST_F(OutputSafety, EndlessAndOversizedInputsAreRefusedWithTheirSize) {
     struct Case {
         std::vector<std::string> args;
