@@ -137,6 +137,8 @@ TEST_F(HostileInput, RunawayCountsAreRefusedWithTheLineAndTheLimit) {
     // A binary script names the record and the operation; --no-limits builds it.
     writeFile(path("scene.txt"), "mesh { build { MESH_SPHERE } }\nmesh { build { MESH_SPHERE\n MESH_COPIES count=5000 } }\n");
     ASSERT_EQ(run({"compile", path("scene.txt"), "-o", path("scene.bin")}).code, 0);
+    const Result secondRecord = run({"capture", path("scene.txt"), "--check"});
+    EXPECT_EQ(secondRecord.err.rfind(path("scene.txt") + ":3: MESH_COPIES count=5000", 0), 0u) << secondRecord.err;
     const Result refused = run({"mesh", path("scene.bin"), "1", "-o", path("out.obj")});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, path("scene.bin") +
@@ -179,10 +181,10 @@ TEST_F(HostileInput, RunawaySongsAreRefusedWithTheLineAndTheLimit) {
     };
     const std::string head = "song tempo=120 tail=0\ninstrument i { unison=16 release=0.01 }\n";
     const Case cases[] = {
-        {head + "pattern wide {\n" + lanes + "}\nsection s { i wide }\n",
-         ":3: pattern 'wide' starts more than 64 notes on step 1 (the chord limit)"},
         {head + "pattern pad {\n" + held + "}\nsection s {\n\n i pad }\n",
          ":67: 528 voices sound at once at 0.00 s, over the limit of 512"},
+        {head + "pattern wide {\n" + lanes + "}\nsection s { i wide }\n",
+         ":3: pattern 'wide' starts more than 64 notes on step 1 (the chord limit)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -193,7 +195,7 @@ TEST_F(HostileInput, RunawaySongsAreRefusedWithTheLineAndTheLimit) {
         EXPECT_NE(r.err.find("; --no-limits renders it anyway\n"), std::string::npos);
         EXPECT_FALSE(fs::exists(path("out.ogg")));
     }
-    const Result forced = run({"synth", path("song.txt"), "-o", path("out.ogg"), "--no-limits"});
+    const Result forced = run({"synth", path("song.txt"), "-o", path("out.ogg"), "--no-limits"});  // the chord
     EXPECT_EQ(forced.code, 0) << forced.err;
 }
 
@@ -222,10 +224,10 @@ TEST_F(HostileInput, AModelThatCrashesOrHangsTheLibraryIsOneMessage) {
     writeFile(path("deep.gltf"), std::string(200000, '[') + std::string(200000, ']'));
     writeFile(path("header.ply"), "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n");
     ImportOptions options;
-    options.cpuSeconds = 2;
+    options.cpuSeconds = 1;
     const std::pair<std::string, std::string> cases[] = {
         {"deep.gltf", "the model library failed ("},  // how it crashed depends on the build
-        {"header.ply", "the model library failed (it used up its 2 s of processor time)"},
+        {"header.ply", "the model library failed (it used up its 1 s of processor time)"},
     };
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
