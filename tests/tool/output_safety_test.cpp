@@ -191,8 +191,8 @@ TEST_F(OutputSafety, EndlessAndOversizedInputsAreRefusedWithTheirSize) {
     };
     const std::string limit = std::to_string(NON_REGULAR_INPUT_MAX);
     const Case cases[] = {
-        {{"info", "/dev/zero"}, "/dev/zero: more than " + limit + " bytes (not a regular file)"},
-        {{"list", "/dev/zero"}, "/dev/zero: more than " + limit + " bytes (not a regular file)"},
+        {{"info", "/dev/zero"}, "/dev/zero: more than " + limit + " bytes from a pipe or device"},
+        {{"list", "/dev/zero"}, "/dev/zero: more than " + limit + " bytes from a pipe or device"},
         {{"compile", "/dev/zero", "-o", path("x.bin")}, "/dev/zero: more than " + limit},
         {{"synth", "/dev/zero", "-o", path("x.ogg")}, "/dev/zero: more than " + std::to_string(SONG_INPUT_MAX)},
     };

@@ -55,8 +55,8 @@ std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
             close(fd);
-            error = "more than " + std::to_string(maxBytes) + " bytes" + (regular ? "" : " (not a regular file)") +
-                    tooLarge(maxBytes);
+            error = "more than " + std::to_string(maxBytes) + " bytes" +
+                    (regular ? ", the largest accepted" : " from a pipe or device, the most read from one");
             return std::nullopt;
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
