@@ -91,7 +91,8 @@ const std::array<ToolCommand, 14> COMMANDS = {{
      "carry from one to the next), with PACK.pak as the asset pack, and writes texture INDEX.\n"
      "  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so\n"
      "        TEX_IMAGE of the file gives the texture back\n"
-     "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n",
+     "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runTexture},
     {"mesh", "one mesh of a scene as JSON or OBJ",
      "usage: orvane-tool mesh SCENE.bin [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
@@ -104,7 +105,8 @@ const std::array<ToolCommand, 14> COMMANDS = {{
      "         ([position, normal, texCoord] indices) and \"vertices\" (the GPU-ready records:\n"
      "         position, normal, tangent, binormal, texCoord); floats in the shortest form\n"
      "         that reads back to the same 32-bit float, NaN and infinities as strings\n"
-     "  .obj   v, vt, vn and f lines, for any model viewer\n",
+     "  .obj   v, vt, vn and f lines, for any model viewer\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runMesh},
     {"render", "one frame of a scene at a time, to a PNG",
      "usage: orvane-tool render [SCENE [--pack PACK.pak] [--music M.ogg]] --time T [--fps F] [--size WxH]\n"
