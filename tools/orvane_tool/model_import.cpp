@@ -220,7 +220,8 @@ std::optional<std::vector<MeshFileVertex>> readModelInChild(const std::string& p
         return std::nullopt;
     }
     std::vector<MeshFileVertex> corners((answer.size() - 1) / sizeof(MeshFileVertex));
-    std::memcpy(corners.data(), answer.data() + 1, corners.size() * sizeof(MeshFileVertex));
+    if (!corners.empty())  // a model of points or lines sends no corners
+        std::memcpy(corners.data(), answer.data() + 1, corners.size() * sizeof(MeshFileVertex));
     return corners;
 }
 
