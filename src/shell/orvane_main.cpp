@@ -1,8 +1,10 @@
 // orvane: the demo executable. Without arguments it shows the setup dialog and plays.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/resources.h"
 #include "shell/demo.h"
 #include "shell/embedded_resources.h"
@@ -58,5 +60,13 @@ int main(int argc, char** argv) {
         options.choice->fullscreen = true;
     }
     orvane::platform::registerResources(orvane::EMBEDDED_RESOURCES);
-    return orvane::runDemo(options);
+    try {
+        return orvane::runDemo(options);
+    } catch (const std::bad_alloc&) {
+        // One line instead of an abort, and the display as it was, like the other exit-1 paths.
+        std::fputs("orvane: out of memory\n", stderr);
+        orvane::platform::restoreDisplayMode();
+        orvane::platform::closeDemoWindow();
+        return 1;
+    }
 }

@@ -57,7 +57,9 @@ void generatePlasma(TexturePixels target, const Operation& op) {
 
     // v lies in 0..1 (rowPart in 0.25..0.75, the column term in -0.25..0.25), so colours of
     // magnitude up to 2^30 always round inside the 32-bit range and skip the range test; larger
-    // ones and NaN take the tested rounding. Both give the same bytes where both apply.
+    // ones and NaN take the tested rounding. Both give the same bytes where both apply. A
+    // non-finite phase or frequency makes v NaN (the cosine of an infinite or NaN angle), which
+    // only the tested rounding turns into its defined INT32_MIN.
     const auto drawRows = [&](auto round) {
         for (std::int32_t y = 0; y < W; ++y) {
             const auto rowPart = static_cast<double>(static_cast<float>(0.5 + waveTerm(y, step, freqY, phaseY)));
@@ -70,7 +72,9 @@ void generatePlasma(TexturePixels target, const Operation& op) {
         }
     };
     constexpr double SMALL = 1073741824.0;  // 2^30
-    if (std::fabs(red) <= SMALL && std::fabs(green) <= SMALL && std::fabs(blue) <= SMALL)
+    const bool finiteWaves =
+        std::isfinite(phaseX) && std::isfinite(phaseY) && std::isfinite(freqX) && std::isfinite(freqY);
+    if (finiteWaves && std::fabs(red) <= SMALL && std::fabs(green) <= SMALL && std::fabs(blue) <= SMALL)
         drawRows(roundSmallToInt32);
     else
         drawRows(roundToInt32);

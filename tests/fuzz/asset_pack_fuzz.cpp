@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -48,14 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     op.name = "a.tga";
     const auto found = findAsset(pack, op.name);
     const std::size_t height = found ? headerHeight(*found) : 0;
-    static std::vector<std::uint32_t> image;  // kept between runs: allocating 1 MiB each time is slow
+    // Both buffers are made once. The image is reset and checked with memcpy and memcmp: a
+    // fill or compare loop here is instrumented by the fuzzer, one traced comparison per pixel,
+    // and held the target at about 200 runs per second.
+    static const std::vector<std::uint32_t> untouched(std::size_t{512} * 512, BEFORE);
+    static std::vector<std::uint32_t> image(untouched.size());
     for (const std::int32_t edge : {1, 128, 256, 512}) {
-        image.assign(static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge), BEFORE);
+        const std::size_t pixels = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge);
+        std::memcpy(image.data(), untouched.data(), pixels * sizeof(std::uint32_t));
         setWorkingSize(edge);
-        importImage(image, op);
+        importImage(std::span(image.data(), pixels), op);
         const std::size_t rows = std::min<std::size_t>(height, static_cast<std::size_t>(edge));
-        if (std::any_of(image.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(edge)), image.end(),
-                        [](std::uint32_t word) { return word != BEFORE; }))
+        const std::size_t first = rows * static_cast<std::size_t>(edge);
+        if (std::memcmp(image.data() + first, untouched.data(), (pixels - first) * sizeof(std::uint32_t)) != 0)
             std::abort();
     }
     setAssetPack({});

@@ -251,6 +251,22 @@ TEST_F(Generators, PlasmaRoundsToNearestEvenWithAlphaEqualToRed) {
     }
 }
 
+TEST_F(Generators, PlasmaWithANonFinitePhaseOrFrequencyRoundsNaNToInt32Min) {
+    // v is NaN at every pixel: each channel is INT32_MIN, and only blue's high bit survives the
+    // packing (0x80000000), as the out-of-range case of the test above shows.
+    const float inf = std::numeric_limits<float>::infinity();
+    const Params cases[] = {
+        {{0, kNaN}, {6, 100}, {7, 50}, {8, 25}},
+        {{1, -inf}, {6, 100}, {7, 50}, {8, 25}},
+        {{3, inf}, {6, 100}, {7, 50}, {8, 25}},
+        {{4, kNaN}, {6, 1}, {7, 1}, {8, 1}},
+    };
+    for (const Params& params : cases) {
+        const Layer layer = draw(generatePlasma, 64, opWith(params));
+        EXPECT_EQ(std::count(layer.begin(), layer.end(), 0x80000000u), 64 * 64);
+    }
+}
+
 TEST_F(Generators, PlasmaWithOnePeriodAcrossTheTexture) {
     // p3 = 32: one horizontal period per width; the row term is 0.75 throughout (p4 = 0).
     const Operation op = opWith({{3, 32}, {6, 100}, {7, 200}, {8, 4}});

@@ -22,6 +22,7 @@
 
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/frame_writer.h"
+#include "orvane_tool/output_file.h"
 #include "orvane_tool/progress_bar.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
@@ -112,7 +113,8 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     if (const std::string* v = parsed->option("to"); v != nullptr && !parseNumber(*v, o.to))
         return usageError(command, "--to takes seconds", err);
     if (const std::string* v = parsed->option("hash-every")) {
-        if (!parseNumber(*v, number) || number < 1) return usageError(command, "--hash-every takes a frame count", err);
+        if (!parseNumber(*v, number) || !(number >= 1 && number <= 1e9))
+            return usageError(command, "--hash-every takes a frame count (1 to 1e9)", err);
         o.hashEvery = static_cast<long>(number);
     }
     o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
@@ -123,6 +125,8 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     if (const std::string* v = parsed->option('o')) o.output = *v;
     if (o.output.empty() && !o.check)
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
+    if (!o.check && !isDirectoryOutput(o.output) && !hasExtension(o.output, {".mp4", ".mkv"}))
+        return usageError(command, "-o takes OUT.mp4, OUT.mkv or a directory DIR/", err);
 
     // The content: a scene with its pack and music, or the demo linked into this tool.
     LoadedContent files;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
 #include "scene_text/scene_lint.h"
 #include "scene_text/scene_text.h"
@@ -16,7 +17,7 @@ constexpr std::array<std::string_view, 1> WERROR_FLAG = {"werror"};
 // Compiles and prints the error or the warnings. 0 when compiled (and, with werror, no
 // warnings), else 1.
 int compileAndWarn(const std::string& input, bool werror, scenetext::CompileResult& result, std::ostream& err) {
-    result = scenetext::compileSceneFile(input);
+    result = compileSceneTextFile(input);
     if (!result.ok) {
         if (result.error.line == 0) return inputError(input, result.error.message, err);
         err << scenetext::formatTextError(result.error, input) << '\n';

@@ -3,60 +3,71 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
-namespace orvane::tool {
+#include "orvane_tool/output_file.h"
 
-std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+namespace orvane::tool {
+namespace {
+
+std::string tooLarge(std::size_t maxBytes) {
+    return "; the largest accepted is " + std::to_string(maxBytes) + " bytes";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std::string& error,
+                                                    std::size_t maxBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = std::strerror(errno);
         return std::nullopt;
     }
-    std::vector<std::byte> bytes;
-    std::byte buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = "read error";
+    struct stat st {};
+    const bool statted = fstat(fd, &st) == 0;
+    const bool regular = statted && S_ISREG(st.st_mode);
+    if (regular && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        close(fd);
+        error = "the file is " + std::to_string(st.st_size) + " bytes" + tooLarge(maxBytes);
         return std::nullopt;
     }
+    if (statted && S_ISDIR(st.st_mode)) {
+        close(fd);
+        error = "is a directory";
+        return std::nullopt;
+    }
+    if (!regular) maxBytes = std::min(maxBytes, NON_REGULAR_INPUT_MAX);
+    std::vector<std::byte> bytes;
+    if (regular) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::byte buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("read error: ") + std::strerror(errno);
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            close(fd);
+            error = "more than " + std::to_string(maxBytes) + " bytes" +
+                    (regular ? ", the largest accepted" : " from a pipe or device, the most read from one");
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    close(fd);
     return bytes;
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const std::byte> bytes, std::string& error) {
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file 0600; give it the mode a plain create would have.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = std::strerror(errno);
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    OutputFile file;
+    return file.open(path, error) && file.write(bytes, error) && file.commit(error);
 }
 
 }  // namespace orvane::tool

@@ -70,6 +70,9 @@ int runImport(Args args, std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<ImportedModel> model = importModel(input, options, error);
     if (!model) return inputError(input, error, err);
+    if (model->droppedTriangles > 0)
+        err << input << ": left out " << model->droppedTriangles
+            << " triangles with a non-finite (infinite or NaN) coordinate\n";
     // Refused rather than cut: a partial model would look like a broken one.
     if (model->vertices.size() > MESH_FILE_MAX_VERTICES)
         return inputError(input,

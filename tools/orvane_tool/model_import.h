@@ -2,7 +2,9 @@
 // library reads) turned into the mesh file's vertex and index lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ struct ImportOptions {
     float scale = 1.0f;   // positions multiplied by it (after centring)
     bool center = false;  // move the centre of the bounding box to the origin
     bool flipV = false;   // v := 1 - v, for texture coordinates counted from the top
+    // The model library runs in a child process held to these; a crash, a time-out or running
+    // out of memory there is "the model library failed (...)", never the tool's own end.
+    int cpuSeconds = 60;
+    std::size_t memoryBytes = std::size_t{4} << 30;  // address space; not set under sanitizers
 };
 
 // Every triangle of every mesh, node transforms applied, in scene order; faces with more corners
@@ -25,7 +31,13 @@ struct ImportOptions {
 struct ImportedModel {
     std::vector<MeshFileVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise from the front
+    std::size_t droppedTriangles = 0;    // left out for a non-finite coordinate
 };
+
+// The conversion after the library: corners as the library gives them, three per triangle,
+// each x, y, z, u, v. Triangles with a non-finite coordinate are dropped and counted; the rest
+// are joined and adjusted as importModel describes.
+ImportedModel convertCorners(std::span<const MeshFileVertex> corners, const ImportOptions& options);
 
 // The model in the file at `path`, or empty with `error` set to a one-line reason.
 std::optional<ImportedModel> importModel(const std::string& path, const ImportOptions& options, std::string& error);

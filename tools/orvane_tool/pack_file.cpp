@@ -55,7 +55,7 @@ std::optional<std::vector<PackEntry>> readPackEntries(std::span<const std::byte>
 
 std::optional<PackFile> readPackFile(const std::string& path, std::ostream& err) {
     std::string error;
-    auto bytes = readFileBytes(path, error);
+    auto bytes = readFileBytes(path, error, PACK_INPUT_MAX);
     if (!bytes) {
         inputError(path, error, err);
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <vector>
 
+#include "orvane_tool/output_file.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
 #include "orvane_tool/video_encoder.h"
@@ -38,6 +39,7 @@ int runRender(Args args, std::ostream& out, std::ostream& err) {
         return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 640x480", err);
     const std::string* output = parsed->option('o');
     if (output == nullptr || output->empty()) return usageError(command, "-o OUT.png is required", err);
+    if (!hasExtension(*output, {".png"})) return usageError(command, "-o takes a .png file", err);
 
     LoadedContent files;
     SceneContent content;

@@ -4,6 +4,7 @@
 
 #include "mesh/mesh_ops.h"
 #include "orvane_tool/scene_content.h"
+#include "orvane_tool/scene_limits.h"
 #include "orvane_tool/script_file.h"
 #include "scene/active_registry.h"
 #include "scene/scene_loader.h"
@@ -60,6 +61,14 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
     } else {
         script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
         if (!script) return nullptr;
+    }
+    // Runaway counts are refused before the build (the text's lines are read again to name them).
+    {
+        const scenetext::DocumentRead read = scenetext::readSceneDocument(script->bytes);
+        std::string sceneText, readError;
+        if (isSceneText(scenePath) && sceneLimitsEnabled() && findLimitBreach(read.document))
+            readSceneTextFile(scenePath, sceneText, readError);
+        if (checkSceneLimits(scenePath, sceneText, read.document, err) != 0) return nullptr;
     }
     if (const std::string* packPath = args.option(std::string_view("pack"))) {
         scene->pack = readPackFile(*packPath, err);

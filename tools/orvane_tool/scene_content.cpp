@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/pack_file.h"
+#include "orvane_tool/scene_limits.h"
+#include "orvane_tool/script_file.h"
 #include "scene_text/scene_text.h"
 
 namespace orvane::tool {
@@ -15,8 +18,8 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::string& error) {
-    auto read = readFileBytes(path, error);
+bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::string& error, std::size_t maxBytes) {
+    auto read = readFileBytes(path, error, maxBytes);
     if (read) bytes = std::move(*read);
     return read.has_value();
 }
@@ -25,20 +28,31 @@ bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::strin
 
 bool isSceneText(const std::string& path) { return endsWith(path, ".txt"); }
 
+bool readSceneTextFile(const std::string& path, std::string& text, std::string& error) {
+    const auto bytes = readFileBytes(path, error, SCENE_INPUT_MAX);
+    if (bytes) text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return bytes.has_value();
+}
+
+scenetext::CompileResult compileSceneTextFile(const std::string& path) {
+    std::string text, error;
+    if (!readSceneTextFile(path, text, error)) {
+        scenetext::CompileResult result;
+        result.error = scenetext::TextError{0, 0, error, path};
+        return result;
+    }
+    return scenetext::compileSceneSource(text, path, readSceneTextFile);
+}
+
 bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, const std::string& musicPath,
                     LoadedContent& content, std::string& errorPath, std::string& error) {
     LoadedContent loaded;
     errorPath = scenePath;
-    if (!readInto(scenePath, loaded.script, error)) return false;
+    if (!readInto(scenePath, loaded.script, error, SCENE_INPUT_MAX)) return false;
     if (isSceneText(scenePath)) {
         const std::string_view text(reinterpret_cast<const char*>(loaded.script.data()), loaded.script.size());
         const scenetext::CompileResult compiled =
-            scenetext::compileSceneSource(text, scenePath, [](const std::string& path, std::string& included,
-                                                              std::string& readError) {
-                auto bytes = readFileBytes(path, readError);
-                if (bytes) included.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-                return bytes.has_value();
-            });
+            scenetext::compileSceneSource(text, scenePath, readSceneTextFile);
         if (!compiled.ok) {
             const std::string& file = compiled.error.file.empty() ? scenePath : compiled.error.file;
             errorPath = file + ':' + std::to_string(compiled.error.line) + ':' + std::to_string(compiled.error.column);
@@ -58,9 +72,9 @@ bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, c
         }
     }
     errorPath = packPath;
-    if (!packPath.empty() && !readInto(packPath, loaded.pack, error)) return false;
+    if (!packPath.empty() && !readInto(packPath, loaded.pack, error, PACK_INPUT_MAX)) return false;
     errorPath = musicPath;
-    if (!musicPath.empty() && !readInto(musicPath, loaded.music, error)) return false;
+    if (!musicPath.empty() && !readInto(musicPath, loaded.music, error, ASSET_INPUT_MAX)) return false;
     content = std::move(loaded);  // all or nothing: a failed reload keeps what the caller had
     return true;
 }
@@ -79,6 +93,23 @@ int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedCon
     if (!loadSceneFiles(args.positional[0], pack ? *pack : std::string(), music ? *music : std::string(), files,
                         errorPath, error))
         return inputError(errorPath, error, err);
+    // Refused here as texture and mesh refuse them, not played as far as they go (the player,
+    // which reloads files still being written, is the one that plays a cut script).
+    const std::string& scene = args.positional[0];
+    const scenetext::DocumentRead read = scenetext::readSceneDocument(files.script);
+    const bool isText = endsWith(scene, ".txt");
+    if (!isText) {
+        if (std::string problem = scriptProblem(read.scan, files.script.size(), Strictness::AllowTrailing);
+            !problem.empty())
+            return inputError(scene, problem, err);
+    }
+    // Runaway counts, named by line in scene text (read again: only the compiled script is kept).
+    std::vector<std::byte> text;
+    if (sceneLimitsEnabled() && isText && findLimitBreach(read.document)) readInto(scene, text, error, SCENE_INPUT_MAX);
+    const std::string_view sceneText(reinterpret_cast<const char*>(text.data()), text.size());
+    if (checkSceneLimits(scene, sceneText, read.document, err) != 0) return 1;
+    if (pack != nullptr && !readPackEntries(files.pack, error))
+        return inputError(*pack, error + " (the file is " + std::to_string(files.pack.size()) + " bytes)", err);
     content = files.view();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "orvane_tool/tool_args.h"
 #include "scene_text/musical_time.h"
+#include "scene_text/scene_text.h"
 #include "shell/scene_session.h"
 
 namespace orvane::tool {
@@ -25,6 +26,10 @@ struct LoadedContent {
 
 // True for a scene text file name (ending in ".txt"); anything else is a binary script.
 bool isSceneText(const std::string& path);
+
+// Scene text and the files it includes, each read within the scene input limit (SCENE_INPUT_MAX).
+bool readSceneTextFile(const std::string& path, std::string& text, std::string& error);
+scenetext::CompileResult compileSceneTextFile(const std::string& path);
 
 // Reads the scene at `scenePath` (scene text when its name ends in ".txt", compiled here; else
 // a binary script) and the pack and music files when their paths are not empty. False with

@@ -21,6 +21,10 @@ enum class Strictness {
     AllowTrailing,  // bytes after the six blocks are reported by the caller, not refused
 };
 
+// Empty when a script whose reading ended with `scan` is acceptable; else "byte N: ..." saying
+// where it breaks (a truncated record or count; with WholeFile, bytes after the last block).
+std::string scriptProblem(const ScriptScan& scan, std::size_t fileSize, Strictness strictness);
+
 // The script, read record by record; empty after printing "PATH: ..." when the file cannot be
 // read, ends inside a record, or (WholeFile) has bytes after the last block.
 std::optional<ScriptFile> readScriptFile(const std::string& path, Strictness strictness, std::ostream& err);

@@ -1,6 +1,5 @@
 // orvane-tool synth: a song text rendered by the synthesiser and written as Ogg Vorbis (and,
 // if asked, as WAV), with a progress bar on standard error.
-#include <cstdio>
 #include <iomanip>
 #include <ostream>
 #include <string>
@@ -8,10 +7,13 @@
 #include <variant>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/output_file.h"
 #include "orvane_tool/tool_args.h"
 #include "synth/encode.h"
 #include "synth/render.h"
+#include "synth/schedule.h"
 #include "synth/song.h"
+#include "synth/song_limits.h"
 
 namespace orvane::tool {
 namespace {
@@ -47,7 +49,8 @@ private:
 int runSynth(Args args, std::ostream& out, std::ostream& err) {
     const ToolCommand& command = commandNamed("synth");
     static constexpr std::string_view LONG_OPTIONS[] = {"wav"};
-    const auto parsed = parseArgs(args, command, "o", 1, 1, err, LONG_OPTIONS);
+    static constexpr std::string_view FLAGS[] = {"no-limits"};
+    const auto parsed = parseArgs(args, command, "o", 1, 1, err, LONG_OPTIONS, FLAGS);
     if (!parsed) return 2;
     if (parsed->help) {
         out << command.usage;
@@ -59,7 +62,7 @@ int runSynth(Args args, std::ostream& out, std::ostream& err) {
     const std::string& songPath = parsed->positional[0];
 
     std::string error;
-    const auto bytes = readFileBytes(songPath, error);
+    const auto bytes = readFileBytes(songPath, error, SONG_INPUT_MAX);
     if (!bytes) return inputError(songPath, error, err);
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     auto result = synth::parseSong(text);
@@ -68,6 +71,21 @@ int runSynth(Args args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const synth::Song& song = std::get<synth::Song>(result);
+    if (!parsed->flag("no-limits")) {
+        if (const auto breach =
+                synth::findSongLimitBreach(song, synth::scheduleSong(song, synth::SAMPLE_RATE), synth::SAMPLE_RATE)) {
+            err << songPath << ':' << breach->line << ": " << breach->message << "; --no-limits renders it anyway\n";
+            return 1;
+        }
+    }
+
+    // Both outputs are opened (as temporary files beside them) before the long render, so a
+    // path that cannot be written fails at once; they are renamed into place only when both
+    // are whole, so a failed run leaves every file that existed before (the song too) as it was.
+    OutputFile oggFile, wavFile;
+    if (!oggFile.open(*output, error)) return inputError(*output, "cannot write: " + error, err);
+    if (wavOutput != nullptr && !wavFile.open(*wavOutput, error))
+        return inputError(*wavOutput, "cannot write: " + error, err);
 
     ProgressBar bar(err);
     const std::vector<float> samples =
@@ -77,13 +95,12 @@ int runSynth(Args args, std::ostream& out, std::ostream& err) {
                                [&](double done) { bar.show(RENDER_SHARE + done * (1.0 - RENDER_SHARE)); });
     if (ogg.empty()) return inputError(songPath, "the Vorbis encoder refused the stream", err);
 
-    // The WAV first: if the Ogg file then cannot be written, the WAV goes too.
-    if (wavOutput != nullptr && !writeFileAtomically(*wavOutput, synth::wavBytes(samples, synth::SAMPLE_RATE), error))
+    if (!oggFile.write(ogg, error) || !oggFile.finish(error)) return inputError(*output, "cannot write: " + error, err);
+    if (wavOutput != nullptr &&
+        (!wavFile.write(synth::wavBytes(samples, synth::SAMPLE_RATE), error) || !wavFile.finish(error)))
         return inputError(*wavOutput, "cannot write: " + error, err);
-    if (!writeFileAtomically(*output, ogg, error)) {
-        if (wavOutput != nullptr) std::remove(wavOutput->c_str());
-        return inputError(*output, "cannot write: " + error, err);
-    }
+    if (wavOutput != nullptr && !wavFile.commit(error)) return inputError(*wavOutput, "cannot write: " + error, err);
+    if (!oggFile.commit(error)) return inputError(*output, "cannot write: " + error, err);
     return 0;
 }
 

@@ -1,7 +1,11 @@
 // The sub-command table of orvane-tool and the top-level dispatch.
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 #include <ostream>
 
+#include "orvane_tool/scene_limits.h"
 #include "orvane_tool/tool_command.h"
 
 namespace orvane::tool {
@@ -16,7 +20,14 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "The authoring and inspection command line of the Orvane demo engine.\n"
     "\n"
+    "texture, mesh, render and capture refuse a scene that asks for runaway counts\n"
+    "(dots, copies, glow and ring-blur copies, grid and sphere segments, particles) with the\n"
+    "line and the limit; --no-limits among their arguments builds it anyway.\n"
+    "\n"
     "commands:\n";
+
+// The commands that build a scene from a file and so take --no-limits.
+constexpr std::string_view SCENE_BUILDING[] = {"texture", "mesh", "render", "capture", "sheet"};
 
 const std::array<ToolCommand, 17> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
@@ -100,7 +111,8 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "writes texture INDEX.\n"
      "  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so\n"
      "        TEX_IMAGE of the file gives the texture back\n"
-     "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n",
+     "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runTexture},
     {"mesh", "one mesh of a scene as JSON or OBJ",
      "usage: orvane-tool mesh SCENE [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
@@ -114,7 +126,8 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "         ([position, normal, texCoord] indices) and \"vertices\" (the GPU-ready records:\n"
      "         position, normal, tangent, binormal, texCoord); floats in the shortest form\n"
      "         that reads back to the same 32-bit float, NaN and infinities as strings\n"
-     "  .obj   v, vt, vn and f lines, for any model viewer\n",
+     "  .obj   v, vt, vn and f lines, for any model viewer\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runMesh},
     {"render", "one frame of a scene at a time, to a PNG",
      "usage: orvane-tool render [SCENE [--pack PACK.pak] [--music M.ogg]] --time T [--fps F] [--size WxH]\n"
@@ -204,13 +217,15 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "  --flip-v   v := 1 - v, for texture coordinates counted from the top of the image\n",
      runImport},
     {"synth", "a song text rendered to Ogg Vorbis",
-     "usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav]\n"
+     "usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav] [--no-limits]\n"
      "\n"
      "Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and\n"
      "writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as\n"
      "16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on\n"
      "stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and\n"
-     "writes no output file.\n",
+     "writes no output file. A song with more than 64 notes starting on one step of a pattern,\n"
+     "or more than 512 voices sounding at once (unison copies counted), is refused with\n"
+     "FILE:LINE unless --no-limits is given.\n",
      runSynth},
 }};
 
@@ -237,7 +252,17 @@ int runTool(Args args, std::ostream& out, std::ostream& err) {
         return 0;
     }
     for (const ToolCommand& command : COMMANDS)
-        if (command.name == args[0]) return command.run(args.subspan(1), out, err);
+        if (command.name == args[0]) {
+            // --no-limits, for the commands that build a scene, anywhere before a "--".
+            std::vector<std::string_view> rest(args.begin() + 1, args.end());
+            const auto end = std::find(rest.begin(), rest.end(), "--");
+            const auto flag = std::find(rest.begin(), end, "--no-limits");
+            const bool builds = std::find(std::begin(SCENE_BUILDING), std::end(SCENE_BUILDING), command.name) !=
+                                std::end(SCENE_BUILDING);
+            setSceneLimitsEnabled(!(builds && flag != end));
+            if (builds && flag != end) rest.erase(flag);
+            return command.run(rest, out, err);
+        }
     err << "orvane-tool: unknown command '" << args[0] << "'\n\n";
     printToolUsage(err);
     return 2;

@@ -1,9 +1,11 @@
 // orvane-tool unpack: every entry of an asset pack written as a file into a directory.
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 #include <ostream>
 
-#include "orvane_tool/file_io.h"
+#include "orvane_tool/output_file.h"
 #include "orvane_tool/pack_file.h"
 #include "orvane_tool/tool_args.h"
 
@@ -36,14 +38,28 @@ int runUnpack(Args args, std::ostream& out, std::ostream& err) {
                 input, where + " repeats the name '" + entry.name + "' of entry " + std::to_string(it->second), err);
     }
 
+    // All or nothing: every entry is written to a temporary file first; only when all of them
+    // are whole are they renamed into place, and a directory made here goes again on failure.
     std::error_code ec;
-    std::filesystem::create_directories(*directory, ec);
+    const bool madeDirectory = std::filesystem::create_directories(*directory, ec);
     if (ec) return inputError(*directory, "cannot create: " + ec.message(), err);
-    std::string error;
+    std::vector<std::unique_ptr<OutputFile>> files;
+    std::string error, failedPath;
     for (const PackEntry& entry : pack->entries) {
-        const std::string path = (std::filesystem::path(*directory) / entry.name).string();
+        failedPath = (std::filesystem::path(*directory) / entry.name).string();
         const std::span<const std::byte> data(pack->bytes.data() + entry.dataOffset, entry.size);
-        if (!writeFileAtomically(path, data, error)) return inputError(path, "cannot write: " + error, err);
+        files.push_back(std::make_unique<OutputFile>());
+        if (!files.back()->open(failedPath, error) || !files.back()->write(data, error) ||
+            !files.back()->finish(error))
+            break;
+        error.clear();
+    }
+    for (std::size_t i = 0; error.empty() && i < files.size(); ++i)
+        if (!files[i]->commit(error)) failedPath = files[i]->target();
+    if (!error.empty()) {
+        files.clear();  // removes the temporary files
+        if (madeDirectory) std::filesystem::remove(*directory, ec);  // only if empty
+        return inputError(failedPath, "cannot write: " + error, err);
     }
     return 0;
 }

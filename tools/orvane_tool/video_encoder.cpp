@@ -42,7 +42,7 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
     }
     // H.264 wants even sizes: pad by a row or column when needed.
     a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf",
-                       "18", "-pix_fmt", "yuv420p", v.output});
+                       "18", "-pix_fmt", "yuv420p", v.output[0] == '-' ? "./" + v.output : v.output});  // not an option
     return a;
 }
 

@@ -25,6 +25,7 @@ void scheduleTrack(const Song& song, const TrackLine& track, std::int64_t firstS
                 const std::int64_t step = firstStep + at + note.step;
                 NoteEvent event;
                 event.instrument = track.instrument;
+                event.line = track.line;
                 event.start = frameOf(step);
                 event.gate = frameOf(step + note.length) - event.start;
                 event.pitch = static_cast<float>((note.pitch < 0 ? instrument.note : note.pitch) + entry.transpose);

@@ -13,6 +13,7 @@ namespace orvane::synth {
 
 struct NoteEvent {
     int instrument = 0;
+    int line = 0;                // the track line of the song text that plays it
     std::int64_t start = 0;      // frame
     std::int64_t gate = 0;       // frames held before the release starts
     float pitch = 60.0f;         // MIDI note, transposition included

@@ -128,6 +128,7 @@ struct PatternNote {
 
 struct Pattern {
     std::string name;
+    int line = 0;  // where it is named, for messages
     int steps = 0;
     std::vector<PatternNote> notes;  // in lane order, each lane's notes in step order
 };
@@ -144,6 +145,7 @@ struct SequenceItem {
 };
 
 struct TrackLine {
+    int line = 0;                     // in the song text, for messages
     int instrument = 0;               // index into Song::instruments
     std::vector<SequenceItem> items;  // repeats already expanded
     Ramp gain{1.0f, 1.0f};

@@ -361,6 +361,7 @@ private:
 
     void parsePattern() {
         Pattern pattern;
+        pattern.line = peek().line;
         pattern.name = parseNewName("pattern", patterns_, static_cast<int>(song_.patterns.size()));
         int fixedSteps = 0;  // steps=N: lanes may be shorter and end in rests
         if (peek().kind == TokenKind::Word) {
@@ -495,6 +496,7 @@ private:
         const auto instrument = instruments_.find(instrumentName.text);
         if (instrument == instruments_.end()) fail(instrumentName, "unknown instrument " + quoted(instrumentName.text));
         TrackLine track;
+        track.line = instrumentName.line;
         track.instrument = instrument->second.first;
         std::set<std::string_view> seen;
         while (!atLineEnd() && peek().kind != TokenKind::Close) {

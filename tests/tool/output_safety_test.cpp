@@ -1,0 +1,218 @@
+// What the tool does to the files around it when things go wrong: a failed run leaves every
+// file that existed before untouched; outputs follow symbolic links, write pipes and devices
+// in place and never replace them; long names work; unpack is all or nothing; a failed write
+// on standard output is a failure; oversized and endless inputs are refused with their size.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "orvane_tool/file_io.h"
+#include "orvane_tool/output_file.h"
+#include "orvane_tool/pack_file.h"
+#include "tool/tool_run_support.h"
+
+namespace orvane::tool {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::Result;
+using test::run;
+using test::writeFile;
+
+constexpr const char* SONG = R"(song tempo=120 tail=0.1
+instrument beep { wave=square decay=0.1 sustain=0 }
+pattern p { C5 . }
+section s bars=1 { beep p }
+)";
+
+class OutputSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "orvane_out_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> entries(const fs::path& where) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir_;
+};
+
+// The real executable through the shell; its wait status.
+int shell(const std::string& command) { return std::system(command.c_str()); }
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+const std::string kTool = quoted(ORVANE_TOOL_PATH);
+const fs::path kHandScene = fs::path(__FILE__).parent_path() / "hand_scene.txt";
+
+TEST_F(OutputSafety, AFailedSynthLeavesEveryEarlierFileAsItWas) {
+    writeFile(path("song.txt"), SONG);
+    writeFile(path("keep.wav"), "older wav");
+    struct Case {
+        std::string wav;       // the --wav output, which exists before the run
+        std::string expected;  // its bytes after the failed run
+    };
+    for (const Case& c : {Case{path("keep.wav"), "older wav"}, Case{path("song.txt"), SONG}}) {
+        SCOPED_TRACE(c.wav);
+        const Result r = run({"synth", path("song.txt"), "-o", path("missing/o.ogg"), "--wav", c.wav});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("missing/o.ogg: cannot write: "), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(c.wav), c.expected);
+    }
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"keep.wav", "song.txt"}));  // no temporary left
+}
+
+TEST_F(OutputSafety, ASymbolicLinkIsFollowedAndStays) {
+    fs::create_directory(path("real"));
+    writeFile(path("real/target.bin"), "old");
+    fs::create_symlink("real/target.bin", path("link.bin"));  // relative to the link's directory
+    fs::create_symlink("link.bin", path("link2.bin"));        // and a chain of two
+    fs::create_symlink("real/new.bin", path("dangling.bin"));
+    std::string error;
+    for (const std::string name : {"link2.bin", "dangling.bin"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeFileAtomically(path(name), std::as_bytes(std::span("new", 3)), error)) << error;
+        EXPECT_TRUE(fs::is_symlink(path(name)));
+        EXPECT_EQ(readFile(path(name)), "new");
+    }
+    EXPECT_EQ(readFile(path("real/target.bin")), "new");
+    EXPECT_EQ(entries(path("real")), (std::vector<std::string>{"new.bin", "target.bin"}));
+
+    fs::create_symlink("loop.bin", path("loop.bin"));
+    EXPECT_FALSE(writeFileAtomically(path("loop.bin"), {}, error));
+    EXPECT_EQ(error, "too many levels of symbolic links");
+}
+
+TEST_F(OutputSafety, PipesAndDevicesAreWrittenInPlaceNeverReplaced) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readFile(path("pipe")); });
+    std::string error;
+    const bool written = writeFileAtomically(path("pipe"), std::as_bytes(std::span("through", 7)), error);
+    reader.join();
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(received, "through");
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+
+    // The tool as a user runs it: /dev/null stays the device (a regular file there would be
+    // the system's loss when run as root).
+    writeFile(path("song.txt"), SONG);
+    EXPECT_EQ(run({"synth", path("song.txt"), "-o", "/dev/null"}).code, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    fs::create_directory(path("dir"));
+    const Result r = run({"synth", path("song.txt"), "-o", path("dir")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, path("dir") + ": cannot write: is a directory\n");
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"dir", "pipe", "song.txt"}));
+}
+
+TEST_F(OutputSafety, NamesUpToTheFileSystemLimitWork) {
+    std::string error;
+    for (const std::size_t length : {245u, 250u, 255u}) {
+        const std::string name = path(std::string(length - 4, 'n') + ".bin");
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(writeFileAtomically(name, std::as_bytes(std::span("x", 1)), error)) << error;
+        EXPECT_EQ(readFile(name), "x");
+    }
+}
+
+TEST_F(OutputSafety, UnpackWritesEveryEntryOrNone) {
+    std::vector<std::byte> pack;
+    const auto bytes = std::as_bytes(std::span("data", 4));
+    for (const char* name : {"a.bin", "b.bin", "c.bin"}) appendPackEntry(pack, name, bytes);
+    writeFile(path("assets.pak"), std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+
+    fs::create_directories(path("out/b.bin"));  // the second entry cannot be written
+    writeFile(path("out/c.bin"), "older");
+    const Result failed = run({"unpack", path("assets.pak"), "-d", path("out")});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err, path("out/b.bin") + ": cannot write: is a directory\n");
+    EXPECT_EQ(entries(path("out")), (std::vector<std::string>{"b.bin", "c.bin"}));
+    EXPECT_EQ(readFile(path("out/c.bin")), "older");
+
+    fs::remove(path("out/b.bin"));
+    ASSERT_EQ(run({"unpack", path("assets.pak"), "-d", path("out")}).code, 0);
+    EXPECT_EQ(entries(path("out")), (std::vector<std::string>{"a.bin", "b.bin", "c.bin"}));
+    EXPECT_EQ(readFile(path("out/c.bin")), "data");
+}
+
+TEST_F(OutputSafety, AFailedWriteOnStandardOutputExitsOne) {
+    std::vector<std::byte> pack;
+    const std::vector<std::byte> data(16);
+    for (int i = 0; i < 4000; ++i) appendPackEntry(pack, "entry_with_a_long_name_" + std::to_string(i), data);
+    writeFile(path("assets.pak"), std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+    ASSERT_EQ(run({"compile", kHandScene.string(), "-o", path("scene.bin")}).code, 0);
+    for (const std::string& command : {"list " + quoted(path("assets.pak")), "info " + quoted(path("scene.bin")),
+                                       "decompile " + quoted(path("scene.bin"))}) {
+        SCOPED_TRACE(command);
+        const int status = shell(kTool + " " + command + " >/dev/full 2>" + quoted(path("err.txt")));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(readFile(path("err.txt")).rfind("orvane-tool: cannot write standard output", 0), 0u);
+        EXPECT_EQ(shell(kTool + " " + command + " >/dev/null"), 0);
+    }
+}
+
+TEST_F(OutputSafety, RunningOutOfMemoryIsOneLineAndExitOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not start under an address-space limit";
+#endif
+    // A 4000 x 4000 grid wants about 10 GB; the tool gets 1 GiB of address space.
+    writeFile(path("grid.txt"), "mesh { build { MESH_GRID columns=4000 rows=4000 width=32 height=32 } }\n");
+    ASSERT_EQ(run({"compile", path("grid.txt"), "-o", path("grid.bin")}).code, 0);
+    const int status = shell("ulimit -v 1048576; " + kTool + " mesh " + quoted(path("grid.bin")) + " 0 --no-limits -o " +
+                             quoted(path("grid.obj")) + " 2>" + quoted(path("err.txt")));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readFile(path("err.txt")), "orvane-tool: out of memory\n");
+    EXPECT_FALSE(fs::exists(path("grid.obj")));
+}
+
+TEST_F(OutputSafety, EndlessAndOversizedInputsAreRefusedWithTheirSize) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string limit = std::to_string(NON_REGULAR_INPUT_MAX);
+    const Case cases[] = {
+        {{"info", "/dev/zero"}, "/dev/zero: more than " + limit + " bytes from a pipe or device"},
+        {{"list", "/dev/zero"}, "/dev/zero: more than " + limit + " bytes from a pipe or device"},
+        {{"compile", "/dev/zero", "-o", path("x.bin")}, "/dev/zero: more than " + limit},
+        {{"synth", "/dev/zero", "-o", path("x.ogg")}, "/dev/zero: more than " + std::to_string(SONG_INPUT_MAX)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    }
+    // A sparse file of 2 GiB: refused by its size before a byte is read.
+    const int fd = open(path("huge.bin").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);
+    close(fd);
+    const Result huge = run({"info", path("huge.bin")});
+    EXPECT_EQ(huge.code, 1);
+    EXPECT_EQ(huge.err, path("huge.bin") + ": the file is 2147483648 bytes; the largest accepted is " +
+                            std::to_string(SCENE_INPUT_MAX) + " bytes\n");
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"huge.bin"}));
+}
+
+}  // namespace
+}  // namespace orvane::tool

@@ -1,0 +1,22 @@
+// INT, TERM and HUP for orvane-tool: every command stops at once, removes the temporary files
+// it registered, and ends by the signal (status 128+N in a shell), as `timeout` and shells
+// expect. A command that gives Ctrl-C a meaning of its own (capture: keep what was captured)
+// installs its own handler for the length of that work and restores this one after.
+//
+// The registry holds pointers, not copies: a path must stay alive and unchanged while it is
+// registered. Its size is fixed so the handler touches no allocator; a path registered beyond
+// it is not removed by a signal (the caller's own clean-up still removes it).
+#pragma once
+
+namespace orvane::tool {
+
+inline constexpr int TEMPORARY_FILE_SLOTS = 1024;
+
+// Installs the handlers (once, from main; tests running commands in-process leave them out).
+void installInterruptHandlers();
+
+// False when the registry is full.
+bool registerTemporaryFile(const char* path);
+void unregisterTemporaryFile(const char* path);
+
+}  // namespace orvane::tool

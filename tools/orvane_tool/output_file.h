@@ -1,0 +1,56 @@
+// Writing one output of the tool so that a failure loses nothing: the bytes go to a temporary
+// file beside the destination (a short name, so destinations of up to 255 bytes work), and
+// only commit() renames it over the destination. A symbolic link is followed to its target, so
+// the link stays and its target is written. A FIFO or character device (/dev/null, a pipe) is
+// written directly and never replaced; a directory, block device or socket is refused.
+//
+// Temporary files are registered with the interrupt handling (interrupts.h), so Ctrl-C or
+// SIGTERM removes them too; only SIGKILL can leave one behind.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orvane::tool {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();  // an output never committed is removed (its temporary file; a device is left)
+
+    // Prepares `destination` for writing. False with `error` set to a one-line reason.
+    bool open(const std::string& destination, std::string& error);
+    bool write(std::span<const std::byte> bytes, std::string& error);
+    // Closes the file, checking that everything reached it; the temporary file stays unrenamed.
+    bool finish(std::string& error);
+    // finish(), then renames the temporary file over the destination.
+    bool commit(std::string& error);
+    // Removes the temporary file now (after a failure elsewhere).
+    void discard();
+
+    // Where the bytes go: the temporary file, or the FIFO or device itself. A child process
+    // (the video encoder) may write this path instead of write() after open() and finish().
+    const std::string& writePath() const { return writePath_; }
+    // The file the output ends up as once committed (a symbolic link's final target).
+    const std::string& target() const { return target_; }
+    bool direct() const { return direct_; }
+
+private:
+    std::string target_, writePath_;
+    int fd_ = -1;
+    bool direct_ = false, committed_ = false, registered_ = false;
+};
+
+// Whether `path` ends in one of `extensions` (".png"), letter case aside.
+bool hasExtension(std::string_view path, std::initializer_list<std::string_view> extensions);
+
+// The final target of `path` after following symbolic links (at most 40), the path itself when
+// it is no link. False with `error` set when a link cannot be read or the chain is too long.
+bool resolveOutputPath(const std::string& path, std::string& target, std::string& error);
+
+}  // namespace orvane::tool
