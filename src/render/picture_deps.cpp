@@ -8,7 +8,9 @@
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
 #include "render/screen_effects.h"
+#include "scene/clock_node.h"
 #include "scene/clock_ops.h"
+#include "scene/float_convert.h"
 
 namespace orvane {
 namespace {
@@ -77,11 +79,39 @@ bool mayLackCamera(const NodeRegistry& registry, const ClockNode& clock) {
     return !(r.lo > -1.0f && r.hi < count);
 }
 
-// The camera may draw a frame without clearing colour: it is not live from the first step with
-// its last clear operation always on.
-bool mayNotClear(const CameraNode& camera) {
+// The clock may select camera `index` at a time the camera is not live, so not updated in that
+// step (before its first update its clear is off). Exact for the usual cut list, three or more
+// step keys in time order: on (t_i, t_i+1] a step key holds its own value, before the first key
+// the first key's value stands, and past the last key (up to DEMO_END_TIME, where the timeline
+// stops) the value of the last frame before it is kept. Any other key list: a camera not live
+// from the first step may be selected while not live.
+bool maySelectWhileNotLive(const ClockNode& clock, const SceneNode& camera, int index) {
+    const Operation* op = lastEnabled(clock.animOps, CLOCK_CAMERA);
+    const int n = op != nullptr && op->animated() ? op->keys.count() : 0;
+    bool cutList = n >= 3;
+    for (int i = 0; cutList && i < n; ++i) {
+        const OpKey& key = *op->keys.get(i);
+        cutList = key.kind == KEY_STEP && !std::isnan(key.time) && (i == 0 || op->keys.get(i - 1)->time <= key.time);
+    }
+    if (!cutList) return !camera.isLiveAt(0.0f);
+    const auto selects = [&](int i) { return truncToInt32(op->keys.get(i)->value(0)) == index; };
+    const auto within = [&](float from, float to) { return camera.startTime <= from && to <= camera.endTime; };
+    if (selects(0) && !within(0.0f, op->keys.get(0)->time)) return true;
+    for (int i = 0; i + 1 < n; ++i)
+        if (selects(i) && !within(op->keys.get(i)->time, op->keys.get(i + 1)->time)) return true;
+    // Past the last key the value of the last frame evaluated before it is kept: some key's value.
+    const float last = op->keys.get(n - 1)->time;
+    if (last >= DEMO_END_TIME) return false;
+    for (int i = 0; i < n; ++i)
+        if (selects(i) && !within(last, DEMO_END_TIME)) return true;
+    return false;
+}
+
+// The camera may draw a frame without clearing colour: the clock may select it while it is not
+// live, or its last clear operation is not always on.
+bool mayNotClear(const ClockNode& clock, const CameraNode& camera, int index) {
     const Operation* op = lastEnabled(camera.animOps, CAM_CLEAR);
-    return op == nullptr || !camera.isLiveAt(0.0f) || !(paramRange(*op, 0).lo > 0.0f);
+    return op == nullptr || maySelectWhileNotLive(clock, camera, index) || !(paramRange(*op, 0).lo > 0.0f);
 }
 
 }  // namespace
@@ -92,9 +122,10 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
         if (meshMayShowCapture(static_cast<const MeshNode&>(node)))
             deps.captureMeshes.push_back({node.startTime, node.endTime});
     deps.everyFrame = mayLackCamera(registry, clock);
+    int index = 0;
     for (const SceneNode& node : registry.list(NodeCategory::Camera)) {
         const auto& camera = static_cast<const CameraNode&>(node);
-        if (!mayNotClear(camera)) continue;
+        if (!mayNotClear(clock, camera, index++)) continue;
         deps.mayNotClear = true;
         if ((camera.effectFlags & GLOW_ON) != 0 || hasEnabled(camera.animOps, CAM_GLOW) ||
             hasEnabled(camera.animOps, CAM_RING_BLUR))

@@ -84,6 +84,12 @@ TEST_F(FastForward, EveryTestSceneAndTheDemoMatchTheReference) {
         expectSamePictures(scene, {0, 5, 25, 62}, 0.1f);
 }
 
+// The demo across its cuts (cameras live only in their own scenes) and into, through and out of
+// its mirror wall (95.95 to 111.15 s), where every frame reads the one before.
+TEST_F(FastForward, TheDemoAcrossItsCutsAndItsMirrorWall) {
+    expectSamePictures("", {170, 580, 962, 1000, 1120}, 0.1f);
+}
+
 // Capture-texture frames from 2 to 4 s, an uncleared camera from 6 s: jumps into, out of and
 // across the span where each frame reads the one before.
 TEST_F(FastForward, FramesThatReadEarlierFramesForAWhile) {
@@ -121,7 +127,7 @@ TEST_F(FastForward, ScenesSayWhichFramesReadEarlierOnes) {
         {"capture_mesh", {{0.0f, 145.0f}}, false, false},
         {"frame_effects", {}, false, false},  // glow and ring blur, but every camera clears
         {"particles", {}, false, false},
-        {"", {}, false, false},  // the demo: one camera whose clear stays on through its keys
+        {"", {{95.95f, 111.15f}}, false, false},  // the demo: cut on steps to cameras live in their scene
     };
     for (const Case& c : cases) {
         Content content;
