@@ -34,12 +34,18 @@ int fail(MusicPlayer& player, const std::string& why) {
 
 // Alternates between handling one pending window event and one clock step plus frame, with no
 // frame limiter, until the clock stops (Escape, a close request, or the end of the timeline).
+// The frame skips the pixels of its capture pass when nothing can read them (the scene's
+// dependencies, worked out once after the build; the next frame's time is not known ahead in
+// real time, so any later time counts).
 void mainLoop(NodeRegistry& registry, ClockNode& clock) {
+    const PictureDeps deps = analysePictureDeps(registry, clock);
+    const FrameOptions options{true, &deps};
     while (clock.running) {
         if (platform::escapePressed()) clock.stop();  // takes effect at the next test of the loop
         if (platform::pollEvent()) continue;
         clock.step(registry);
-        drawFrame(registry, clock);
+        renderFrame(registry, clock, options);
+        presentFrame();
     }
 }
 
