@@ -20,7 +20,6 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
   # the README's contact sheet (scripts/contact-sheet.sh)
-  imagemagick
 )
 if [ "${1:-}" = "--windows" ]; then
   packages+=(

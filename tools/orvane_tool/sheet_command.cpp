@@ -1,8 +1,8 @@
 // orvane-tool sheet: a contact sheet of the timeline, one still every S seconds, each labelled
 // with its time (and bar:beat when the scene text declares a tempo).
 //
-// One session runs the clock from 0 in fixed steps of 1/F seconds, drawing a frame after each
-// step as `render` does, and keeps the frame at each still's step: a still is the picture
+// One session runs the clock from 0 in fixed steps of 1/F seconds as `render` does, fast-forwarding
+// from still to still, and keeps the frame at each still's step: a still is the picture
 // `render --time T --fps F --size WxH` gives, and the whole sheet costs one pass.
 #include <GL/gl.h>
 
@@ -101,18 +101,12 @@ int runSheet(Args args, std::ostream& out, std::ostream& err) {
         const float dt = static_cast<float>(1.0 / o.fps);
         const long lastStep = std::lround(times.back() * o.fps);
         ProgressBar progress(err, "sheet", lastStep, "frames");
-        // Steps and frames exactly as render takes them to each still's time.
-        session.advance(0.0f);
-        session.render();
-        long step = 0;
+        // Steps exactly as render takes them to each still's time, drawing whole only the frames
+        // a still reads (a stopped clock keeps its last frame, as render does).
         for (std::size_t k = 0; k < times.size(); ++k) {
             const long target = std::lround(times[k] * o.fps);
-            for (; step < target && session.clock->running; ++step) {
-                session.advance(dt);
-                session.render();
-                progress.update(step + 1);
-            }
-            step = std::max(step, target);  // a stopped clock keeps its last frame, as render does
+            session.advanceTo(target, dt);
+            progress.update(target);
             glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
             const std::string barBeat = tempo ? scenetext::formatBarBeat(times[k], *tempo) : std::string();
             placeStill(sheet, layout, static_cast<int>(k), frame, sheetLabel(times[k], barBeat));

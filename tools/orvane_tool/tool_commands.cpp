@@ -149,7 +149,7 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at\n"
      "WxH (default 160x120) and lays them out N to a row (default 6), each labelled with its\n"
      "time and, when SCENE is scene text with a tempo, its bar:beat. One pass runs the clock\n"
-     "in fixed steps of 1/F seconds (default 60) and draws every frame as render does, so each\n"
+     "in fixed steps of 1/F seconds (default 60) and draws the frames as render does, so each\n"
      "still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene\n"
      "script, or scene text when its name ends in .txt; without it the demo linked into this\n"
      "tool. Shows a progress bar on stderr; headless without a display.\n",
