@@ -36,7 +36,7 @@ echo "== clang build: fuzz targets"
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON
 # The fuzz targets, and the demo and the tool, so all engine and tool code builds under clang.
 cmake --build build-fuzz -j"$jobs" --target orvane_fuzz_targets orvane orvane-tool
-ctest --test-dir build-fuzz -L fuzz --output-on-failure
+ctest --test-dir build-fuzz -L fuzz --output-on-failure -j"$jobs"  # one core per fuzzer
 
 # The Windows build and its tests under Wine (label "windows") only where Wine is installed
 # (scripts/install-deps.sh --windows); elsewhere they are not registered.
