@@ -91,5 +91,55 @@ TEST(Interrupts, CommandsStopPromptlyByTheSignalAndLeaveNothing) {
     fs::remove_all(dir);
 }
 
+// Files in `dir` whose names start with `prefix`.
+std::vector<std::string> namesIn(const fs::path& dir, const std::string& prefix = "") {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A video capture writes a temporary file beside its destination and renames it only once the
+// video is finished: stopped by TERM or killed, an older file at that name stays as it was (TERM
+// also removes the temporary video and music files); Ctrl-C keeps what was captured, finished.
+TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
+    std::string pattern = (fs::path(::testing::TempDir()) / "orvane_capture_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path video = dir / "demo.mp4";
+    const std::vector<std::string> musicBefore = namesIn("/tmp", "orvane-capture-music-");
+    for (const int signal : {SIGTERM, SIGKILL, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(video) << "an older file";
+        // The demo linked into the tool, with its music.
+        const pid_t pid = start({"capture", "--fps", "1000", "--size", "64x64", "-o", video.string()}, dir / "out");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        kill(pid, signal);
+        const int status = waitAtMost(pid, 20.0);
+        ASSERT_NE(status, -1);
+        std::string kept;
+        std::getline(std::ifstream(video), kept);
+        if (signal == SIGINT) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_NE(kept, "an older file");  // replaced by the finished video of what was captured
+            EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demo.mp4", "out"}));
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_EQ(kept, "an older file");
+            if (signal == SIGTERM) {
+                EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demo.mp4", "out"}));
+            }
+        }
+        for (const std::string& name : namesIn(dir, ".orvane-")) fs::remove(dir / name);  // what KILL leaves
+    }
+    // Only KILL may leave the music file behind; remove that one and compare.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::vector<std::string> musicAfter = namesIn("/tmp", "orvane-capture-music-");
+    EXPECT_LE(musicAfter.size(), musicBefore.size() + 1);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -22,10 +22,12 @@
 
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/frame_writer.h"
+#include "orvane_tool/interrupts.h"
 #include "orvane_tool/output_file.h"
 #include "orvane_tool/progress_bar.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
+#include "orvane_tool/video_container.h"
 #include "orvane_tool/video_encoder.h"
 #include "scene/clock_node.h"
 #include "shell/scene_session.h"
@@ -78,11 +80,14 @@ bool isDirectoryOutput(const std::string& path) {
     return (!path.empty() && path.back() == '/') || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-// The music in a temporary file for ffmpeg, removed when done.
+// The music in a temporary file for ffmpeg, removed when done (and by INT, TERM or HUP, through
+// the interrupt handling's registry).
 struct TempFile {
     std::string path;
     ~TempFile() {
-        if (!path.empty()) unlink(path.c_str());
+        if (path.empty()) return;
+        unlink(path.c_str());
+        unregisterTemporaryFile(path.c_str());
     }
 };
 
@@ -138,6 +143,13 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     if (toDirectory && mkdir(o.output.c_str(), 0777) != 0 && errno != EEXIST)
         return inputError(o.output, std::strerror(errno), err);
 
+    // The video goes to a temporary file beside the destination (OutputFile), checked to be
+    // finished and only then renamed over it: a failed, killed or TERM-stopped capture leaves an
+    // older file at that name as it was.
+    OutputFile videoFile;
+    if (!o.check && !toDirectory && (!videoFile.open(o.output, error) || !videoFile.finish(error)))
+        return inputError(o.output, error, err);
+
     if (!openRenderContext(o.width, o.height, error)) {
         err << "orvane-tool capture: " << error << '\n';
         return 1;
@@ -162,11 +174,13 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
                 if (fd >= 0) {
                     close(fd);
                     musicFile.path = name;
+                    registerTemporaryFile(musicFile.path.c_str());
                     writeFileAtomically(musicFile.path, content.music, error);
                 }
             }
-            video = VideoEncoder::start(
-                {o.width, o.height, o.fps, o.output, musicFile.path, firstTime, o.to - firstTime}, error);
+            video = VideoEncoder::start({o.width, o.height, o.fps, o.output, videoFile.writePath(), musicFile.path,
+                                         firstTime, o.to - firstTime},
+                                        error);
             if (!video) {
                 err << "orvane-tool capture: " << error << '\n';
                 closeRenderContext();
@@ -226,6 +240,20 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         sigaction(SIGINT, &previous, nullptr);
         sigaction(SIGPIPE, &previousPipe, nullptr);
         if (video && !video->finish(code == 0 ? error : ignoredError) && code == 0) code = 1;
+        // ffmpeg exits with 0 even when it could not write the file's end (a full disk): read the
+        // container back before it replaces anything.
+        if (video && code == 0 && !videoFile.direct()) {
+            const VideoContainer container = hasExtension(o.output, {".mkv"}) ? VideoContainer::Matroska
+                                                                               : VideoContainer::Mp4;
+            if (std::string problem = videoFileProblem(videoFile.writePath(), container); !problem.empty()) {
+                error = o.output + ": the video was not finished: " + problem;
+                code = 1;
+            }
+        }
+        if (video && code == 0 && !videoFile.commit(error)) {
+            error = o.output + ": " + error;
+            code = 1;
+        }
         if (code != 0) err << "orvane-tool capture: " << error << '\n';
         if (interrupted)
             err << "orvane-tool capture: interrupted after " << index << " frames; the output holds them\n";

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/output_file.h"
 
 extern char** environ;
 
 namespace orvane::tool {
 namespace {
-
-bool endsWith(const std::string& s, const char* suffix) {
-    const std::size_t n = std::strlen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
 
 std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
     std::vector<std::string> a{"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
@@ -35,14 +31,17 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
         std::snprintf(duration, sizeof duration, "%.6f", v.duration);
         a.insert(a.end(), {"-ss", start, "-t", duration, "-i", v.musicFile, "-map", "0:v", "-map", "1:a"});
         // MP4 carries AAC; Matroska takes the Ogg Vorbis stream as it is.
-        if (endsWith(v.output, ".mkv"))
+        if (hasExtension(v.output, {".mkv"}))
             a.insert(a.end(), {"-c:a", "copy"});
         else
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
     }
-    // H.264 wants even sizes: pad by a row or column when needed.
+    // H.264 wants even sizes: pad by a row or column when needed. The container is named, as the
+    // temporary file ffmpeg writes has no extension to tell it.
+    const std::string& path = v.writePath.empty() ? v.output : v.writePath;
     a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf",
-                       "18", "-pix_fmt", "yuv420p", v.output[0] == '-' ? "./" + v.output : v.output});  // not an option
+                       "18", "-pix_fmt", "yuv420p", "-f", hasExtension(v.output, {".mkv"}) ? "matroska" : "mp4",
+                       path[0] == '-' ? "./" + path : path});  // never an option
     return a;
 }
 

@@ -16,7 +16,8 @@ namespace orvane::tool {
 struct VideoSettings {
     int width = 0, height = 0;
     int fps = 60;
-    std::string output;       // .mp4 or .mkv
+    std::string output;       // .mp4 or .mkv: the container is chosen by this name
+    std::string writePath;    // where ffmpeg writes it ("" for `output`): a temporary file beside it
     std::string musicFile;    // Ogg Vorbis to mux, "" for none
     double musicStart = 0.0;  // seconds into the music where the video starts
     double duration = 0.0;    // seconds of music to keep
