@@ -265,6 +265,18 @@ TEST_F(Player, StartsOnABlackFrameWhenTheFirstLoadFails) {
     expectRedAt(player, 4.0);
 }
 
+// A reload that asks for a runaway count is refused like a compile error, naming the line.
+TEST_F(Player, ASceneOverTheRunawayLimitsIsRefusedOnReload) {
+    writeScene(RED_SCENE);
+    tool::Player player(options());
+    player.seek(8.0);
+    writeScene("texture { build {\n  TEX_DOTS count=268435440\n} }\n");
+    EXPECT_TRUE(player.reloadIfChanged());
+    EXPECT_NE(player.error().find(scene.string() + ":2: TEX_DOTS"), std::string::npos) << player.error();
+    EXPECT_NE(player.error().find("--no-limits"), std::string::npos) << player.error();
+    expectRedAt(player, 8.0);  // the previous scene plays on
+}
+
 // The music at the player's controls: a seek plays the decoded samples from the new time's
 // sample frame, pause and resume act on that channel, a seek past the music's end is silent.
 TEST_F(Player, MusicFollowsSeekAndPause) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "orvane_tool/scene_limits.h"
+
 namespace orvane::tool {
 
 FileStamp stampOf(const std::string& path) {
@@ -22,14 +24,26 @@ bool PlayerSource::load(LoadedContent& content, std::string& error) {
     sceneStamp = stampOf(scene);
     if (!pack.empty()) packStamp = stampOf(pack);
     std::string errorPath;
-    if (loadSceneFiles(scene, pack, std::string(), content, errorPath, error)) {
-        // Known only once compiled; a change between reading and this stamp waits for the next one.
-        included.clear();
-        for (const std::string& path : content.included) included.emplace_back(path, stampOf(path));
-        return true;
+    LoadedContent loaded;
+    if (!loadSceneFiles(scene, pack, std::string(), loaded, errorPath, error)) {
+        error = errorPath + ": " + error;
+        return false;
     }
-    error = errorPath + ": " + error;
-    return false;
+    // Known only once compiled; a change between reading and this stamp waits for the next one.
+    included.clear();
+    for (const std::string& path : loaded.included) included.emplace_back(path, stampOf(path));
+    // Runaway counts are refused as render refuses them; the previous scene keeps playing.
+    if (sceneLimitsEnabled()) {
+        const scenetext::DocumentRead read = scenetext::readSceneDocument(loaded.script);
+        if (const auto breach = findLimitBreach(read.document)) {
+            std::string text, ignored;
+            if (isSceneText(scene)) readSceneTextFile(scene, text, ignored);
+            error = describeBreach(scene, text, *breach);
+            return false;
+        }
+    }
+    content = std::move(loaded);
+    return true;
 }
 
 }  // namespace orvane::tool

@@ -20,14 +20,14 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "The authoring and inspection command line of the Orvane demo engine.\n"
     "\n"
-    "texture, mesh, render and capture refuse a scene that asks for runaway counts\n"
+    "texture, mesh, render, sheet, capture and play refuse a scene that asks for runaway counts\n"
     "(dots, copies, glow and ring-blur copies, grid and sphere segments, particles) with the\n"
     "line and the limit; --no-limits among their arguments builds it anyway.\n"
     "\n"
     "commands:\n";
 
 // The commands that build a scene from a file and so take --no-limits.
-constexpr std::string_view SCENE_BUILDING[] = {"texture", "mesh", "render", "capture", "sheet"};
+constexpr std::string_view SCENE_BUILDING[] = {"texture", "mesh", "render", "capture", "sheet", "play"};
 
 const std::array<ToolCommand, 17> COMMANDS = {{
     {"compile", "scene text to a binary scene script",
@@ -140,7 +140,8 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "that picture reads are drawn, so a late T costs little more than an early one. SCENE is a\n"
      "binary scene script, or scene text when its name ends in .txt; without it the demo linked\n"
      "into this tool is rendered.\n"
-     "Headless without a display (SDL's offscreen driver).\n",
+     "Headless without a display (SDL's offscreen driver).\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runRender},
     {"sheet", "a contact sheet: stills of the timeline at a fixed step, labelled, in one PNG",
      "usage: orvane-tool sheet [SCENE [--pack PACK.pak] [--music M.ogg]] [--every S] [--size WxH]\n"
@@ -152,7 +153,8 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "in fixed steps of 1/F seconds (default 60) and draws the frames as render does, so each\n"
      "still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene\n"
      "script, or scene text when its name ends in .txt; without it the demo linked into this\n"
-     "tool. Shows a progress bar on stderr; headless without a display.\n",
+     "tool. Shows a progress bar on stderr; headless without a display.\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runSheet},
     {"capture", "the demo rendered offline into a video, PNG frames or timing figures",
      "usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"
@@ -175,7 +177,10 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "worker thread while the next ones render.\n"
      "\n"
      "Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was\n"
-     "captured. Headless without a display (SDL's offscreen driver).\n",
+     "captured. A video is written beside its destination and replaces it only when finished\n"
+     "(an older file stays as it was when the capture fails or is stopped by TERM or a kill).\n"
+     "Headless without a display (SDL's offscreen driver).\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runCapture},
     {"play", "the development player: a scene in a window, seeking, loops, live reload",
      "usage: orvane-tool play [SCENE [--pack PACK.pak] [--music M.ogg]] [--size WxH] [--fullscreen]\n"
@@ -200,7 +205,8 @@ const std::array<ToolCommand, 17> COMMANDS = {{
      "When SCENE or PACK.pak changes on disk (checked twice a second) the scene is loaded and\n"
      "built again at the current time. A scene that does not load keeps the previous one playing\n"
      "(or a black frame) and shows the error on the overlay and on stderr; fix the file and it\n"
-     "reloads. The music is read once.\n",
+     "reloads. The music is read once.\n"
+     "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
      runPlay},
     {"import", "a model (OBJ, glTF, PLY, STL, ...) to a mesh file",
      "usage: orvane-tool import MODEL -o OUT.msh [--scale S] [--center] [--flip-v]\n"
