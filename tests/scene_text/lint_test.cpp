@@ -49,6 +49,8 @@ std::vector<FiringCase> firingCases() {
         {"unused-texture", "\ntexture { build { TEX_FILL red=1 } }\n", 2},
         {"unused-camera", "camera { }\ncamera { }\nclock { anim { CLOCK_CAMERA camera=0 } }\n", 2},
         {"lifetime", "\nlight start=5 end=2 { }\n", 2},
+        {"runaway-count", "texture { build {\n TEX_DOTS count=268435440 } }\n", 2},
+        {"runaway-count", "particles end=2 { anim {\n PART_SHAPE animated key 0 count=10 key 1 count=1e9 key 2 count=10 } }\n", 2},
     };
 }
 

@@ -1,23 +1,8 @@
-// Runaway counts: a scene of a few bytes can ask for two billion dots or a grid of sixteen
-// million vertices, and a build or frame that never ends or exhausts memory. The commands that
-// build a scene from a file (texture, mesh, render, capture) check it first against the limits
-// below, chosen far above anything real content uses (the demo's largest: a 32x16 sphere, 300
-// particles, 6 ring-blur copies, 4 glow copies), and refuse a scene over them with FILE:LINE
-// (scene text) or the record and operation (a binary script) and the limit. `--no-limits`
-// turns the check off for authors who mean it. The demo playing its own content is not checked.
-//
-//   operation      parameter      limit       what it counts
-//   TEX_DOTS       count          262,144     x8 dots drawn per operation (2,097,152 dots)
-//   MESH_COPIES    count          1,024       copies of the mesh drawn per frame
-//   MESH_GRID      columns, rows  512         segments (vertices grow with their product)
-//   MESH_SPHERE    around, pole   512         segments
-//   MESH_TUBE      around, along  512         segments
-//   CAM_GLOW       count          256         full-screen copies drawn per frame
-//   CAM_RING_BLUR  copies         256         full-screen copies drawn per frame
-//   PART_SHAPE     count          100,000     particles of one system, updated every frame
-//
-// Counts are read as the engine reads them (truncated to a 32-bit integer; NaN and negative
-// counts draw nothing and pass). An animated operation's key values are checked too.
+// The runaway-count check of the commands that build a scene from a file (texture, mesh,
+// render, sheet, capture, play): the limits (scene_text/runaway_limits.h, with their units) are
+// far above anything real content uses; a scene over them is refused with FILE:LINE (scene
+// text) or the record and operation (a binary script) and the limit. `--no-limits` turns the
+// check off for authors who mean it. The demo playing its own content is not checked.
 #pragma once
 
 #include <cstdint>

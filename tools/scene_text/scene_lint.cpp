@@ -16,6 +16,7 @@
 #include "particles/particle_ops.h"
 #include "scene/clock_node.h"
 #include "scene/clock_ops.h"
+#include "scene_text/runaway_limits.h"
 #include "scene_text/op_catalog.h"
 #include "texture/texture_ops.h"
 
@@ -100,6 +101,7 @@ private:
     void checkParticleTexture();
     void checkUnusedNodes();
     void checkLifetimes();
+    void checkRunawayCounts();
 
     const SceneDocument& doc_;
     const SourceMap& sources_;
@@ -191,6 +193,15 @@ void Linter::checkMeshNormals() {
                  label(NodeCategory::Mesh, *primitive) + " makes no normals and no MESH_NORMALS follows: it is lit "
                                                          "as if facing nowhere");
     }
+}
+
+// The counts the tools refuse without --no-limits (runaway_limits.h).
+void Linter::checkRunawayCounts() {
+    for (int c = 0; c < NODE_CATEGORY_COUNT; ++c)
+        forEachOp(static_cast<NodeCategory>(c), [&](const SceneNode&, const Operation& op, bool) {
+            if (auto message = runawayCount(static_cast<NodeCategory>(c), op))
+                warn(&op, "runaway-count", *message + ": render, capture and the other tools refuse it without --no-limits");
+        });
 }
 
 void Linter::checkRenderState() {
@@ -331,6 +342,7 @@ std::vector<LintWarning> Linter::run() {
     checkParticleTexture();
     checkUnusedNodes();
     checkLifetimes();
+    checkRunawayCounts();
     std::ranges::stable_sort(warnings_, [](const LintWarning& a, const LintWarning& b) {
         return std::tie(a.place.file, a.place.line, a.place.column) < std::tie(b.place.file, b.place.line, b.place.column);
     });
@@ -365,6 +377,7 @@ std::vector<LintCheck> lintChecks() {
         {"unused-texture", "a texture no mesh, camera or particles uses and that stores nothing"},
         {"unused-camera", "a camera the clock never selects"},
         {"lifetime", "a node that ends before it starts"},
+        {"runaway-count", "a count over the limits the tools refuse without --no-limits"},
     };
 }
 
