@@ -109,7 +109,9 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
     const fs::path dir = pattern;
     const fs::path video = dir / "demo.mp4";
     const std::vector<std::string> musicBefore = namesIn("/tmp", "orvane-capture-music-");
-    for (const int signal : {SIGTERM, SIGKILL, SIGINT}) {
+    // KILL last: the killed tool's ffmpeg goes on by itself and may still create or write its
+    // temporary file after the kill, which is what KILL is documented to leave behind.
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(signal);
         std::ofstream(video) << "an older file";
         // The demo linked into the tool, with its music.
@@ -132,7 +134,6 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
                 EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demo.mp4", "out"}));
             }
         }
-        for (const std::string& name : namesIn(dir, ".orvane-")) fs::remove(dir / name);  // what KILL leaves
     }
     // Only KILL may leave the music file behind; remove that one and compare.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
