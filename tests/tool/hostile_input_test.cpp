@@ -28,20 +28,7 @@ using test::writeFile;
 const fs::path kHandScene = fs::path(__FILE__).parent_path() / "hand_scene.txt";
 const fs::path kRepoRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
-class HostileInput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "orvane_hostile_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
-};
+using HostileInput = test::ScratchDirTest;
 
 TEST_F(HostileInput, EveryCommandRefusesABrokenScriptOrPackTheSameWay) {
     ASSERT_EQ(run({"compile", kHandScene.string(), "-o", path("good.bin")}).code, 0);

@@ -35,25 +35,14 @@ pattern p { C5 . }
 section s bars=1 { beep p }
 )";
 
-class OutputSafety : public ::testing::Test {
+class OutputSafety : public test::ScratchDirTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "orvane_out_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::vector<std::string> entries(const fs::path& where) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir_;
 };
 
 // The real executable through the shell; its wait status.

@@ -18,21 +18,12 @@ using test::Result;
 using test::run;
 using test::writeFile;
 
-class SceneTextToolTest : public ::testing::Test {
+class SceneTextToolTest : public test::ScratchDirTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "orvane_scene_text_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ScratchDirTest::SetUp();
         fs::create_directory(dir_ / "parts");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
 };
 
 TEST_F(SceneTextToolTest, CompileReadsIncludesAndPrintsWarningsWithTheirPlaces) {

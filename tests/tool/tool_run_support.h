@@ -1,6 +1,9 @@
 // Running orvane-tool in-process from a test, and the file reads and writes around it.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,22 @@
 #include "orvane_tool/tool_command.h"
 
 namespace orvane::test {
+
+// A fresh directory per test, removed with everything in it.
+class ScratchDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "orvane_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::filesystem::path dir_;
+};
 
 struct Result {
     int code;
