@@ -47,9 +47,16 @@ std::vector<std::string> currentEnvironment(const std::vector<std::string>& over
     return env;
 }
 
+// Windows come and go between a look at the tree and a look at one of them (the demo closes its
+// dialog, Wine maps and unmaps helper windows). Xlib's default handler would end the whole test
+// process on the resulting BadWindow, leaving the program under test running and holding the
+// test's output open; with this one the request just fails and the caller sees that.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XSession::XSession() {
+    XSetErrorHandler(ignoreXErrors);
     int fds[2];
     if (pipe(fds) != 0) return;
     server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -104,7 +111,7 @@ std::vector<WindowInfo> XSession::viewableWindows() {
         if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
         WindowInfo info{children[i], attributes.x, attributes.y, attributes.width, attributes.height, {}};
-        char* name = nullptr;
+        char* name = nullptr;  // stays null when the window has gone meanwhile
         if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
             info.name = name;
             XFree(name);
