@@ -23,15 +23,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts the tool with `args`, its standard output to `out` (capture --check prints hashes);
-// its process id.
-pid_t start(const std::vector<std::string>& args, const fs::path& out) {
+// Starts the tool with `args`, its standard output to `out` (capture --check prints hashes) and,
+// when given, its standard error to `errors`; its process id.
+pid_t start(const std::vector<std::string>& args, const fs::path& out, const fs::path& errors = {}) {
     std::vector<char*> argv{const_cast<char*>(ORVANE_TOOL_PATH)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, ORVANE_TOOL_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -100,6 +102,31 @@ std::vector<std::string> namesIn(const fs::path& dir, const std::string& prefix 
     return names;
 }
 
+// Waits (at most 60 s) until a capture started with its standard error to `errors` shows its
+// progress, that is, renders frames with its own Ctrl-C handling in place; on a loaded machine
+// the demo's build before that can take longer than any fixed pause.
+bool waitForCaptureProgress(const fs::path& errors) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(errors);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("capturing") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// How many running processes have `text` in their command line.
+int processesMentioning(const std::string& text) {
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        count += line.find(text) != std::string::npos;
+    }
+    return count;
+}
+
 // A video capture writes a temporary file beside its destination and renames it only once the
 // video is finished: stopped by TERM or killed, an older file at that name stays as it was (TERM
 // also removes the temporary video and music files); Ctrl-C keeps what was captured, finished.
@@ -115,9 +142,11 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
         SCOPED_TRACE(signal);
         std::ofstream(video) << "an older file";
         // The demo linked into the tool, with its music.
-        const pid_t pid = start({"capture", "--fps", "1000", "--size", "64x64", "-o", video.string()}, dir / "out");
+        const fs::path errors = fs::path(::testing::TempDir()) / "orvane_capture_errors";
+        const pid_t pid = start({"capture", "--fps", "1000", "--size", "64x64", "-o", video.string()}, dir / "out", errors);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        ASSERT_TRUE(waitForCaptureProgress(errors));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames captured
         kill(pid, signal);
         const int status = waitAtMost(pid, 20.0);
         ASSERT_NE(status, -1);
@@ -131,6 +160,10 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
             EXPECT_EQ(kept, "an older file");
             if (signal == SIGTERM) {
+                // ffmpeg ended with the tool: no process still writes below the directory, and
+                // no temporary file appears later.
+                EXPECT_EQ(processesMentioning(dir.string()), 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
                 EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demo.mp4", "out"}));
             }
         }
@@ -139,6 +172,36 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::vector<std::string> musicAfter = namesIn("/tmp", "orvane-capture-music-");
     EXPECT_LE(musicAfter.size(), musicBefore.size() + 1);
+    fs::remove_all(dir);
+}
+
+// TERM ends the capture's ffmpeg too (it runs in a process group of its own, so the signal does
+// not reach it): a stand-in ffmpeg first on PATH that reads the frames to their end and only
+// then, a second later, creates its output would leave a file behind the stopped capture.
+TEST(Interrupts, TermEndsTheCapturesEncoderWithIt) {
+    std::string pattern = (fs::path(::testing::TempDir()) / "orvane_encoder_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directory(dir / "bin");
+    const fs::path fake = dir / "bin" / "ffmpeg";
+    std::ofstream(fake) << "#!/bin/sh\ntouch \"$0.started\"\ncat >/dev/null\nsleep 1\nfor a; do last=$a; done\necho late > \"$last\"\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
+    const pid_t pid = start({"capture", "--fps", "1000", "--size", "64x64", "-o", (dir / "v.mp4").string()}, dir / "out",
+                            dir / "bin" / "errors");
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(dir / "bin" / "ffmpeg.started") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(dir / "bin" / "ffmpeg.started")) << "the capture never started its encoder";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // frames flowing
+    kill(pid, SIGTERM);
+    const int status = waitAtMost(pid, 20.0);
+    EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"bin", "out"}));
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,7 @@
-// INT, TERM and HUP for orvane-tool: every command stops at once, removes the temporary files
-// it registered, and ends by the signal (status 128+N in a shell), as `timeout` and shells
+// INT, TERM and HUP for orvane-tool: every command stops at once, ends the child processes it
+// registered (ffmpeg, which runs in its own process group and would otherwise go on writing,
+// even create, its temporary output after the tool is gone), removes the temporary files it
+// registered, and ends by the signal (status 128+N in a shell), as `timeout` and shells
 // expect. A command that gives Ctrl-C a meaning of its own (capture: keep what was captured)
 // installs its own handler for the length of that work and restores this one after.
 //
@@ -7,6 +9,8 @@
 // registered. Its size is fixed so the handler touches no allocator; a path registered beyond
 // it is not removed by a signal (the caller's own clean-up still removes it).
 #pragma once
+
+#include <sys/types.h>
 
 namespace orvane::tool {
 
@@ -18,5 +22,10 @@ void installInterruptHandlers();
 // False when the registry is full.
 bool registerTemporaryFile(const char* path);
 void unregisterTemporaryFile(const char* path);
+
+// Child processes a signal kills (SIGKILL) and reaps before the temporary files are removed.
+// False when the registry is full; unregister once the child has been waited for.
+bool registerChildProcess(pid_t pid);
+void unregisterChildProcess(pid_t pid);
 
 }  // namespace orvane::tool

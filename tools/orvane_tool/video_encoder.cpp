@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/interrupts.h"
 #include "orvane_tool/output_file.h"
 
 extern char** environ;
@@ -77,6 +78,7 @@ std::optional<VideoEncoder> VideoEncoder::start(const VideoSettings& settings, s
         error = spawned == ENOENT ? "ffmpeg not found: install the Debian package ffmpeg" : std::strerror(spawned);
         return std::nullopt;
     }
+    registerChildProcess(pid);  // TERM or HUP ends it with the tool (Ctrl-C is capture's own)
     return VideoEncoder(pid, fds[1]);
 }
 
@@ -119,6 +121,7 @@ bool VideoEncoder::finish(std::string& error) {
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    unregisterChildProcess(pid_);
     pid_ = -1;
     pipe_ = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
