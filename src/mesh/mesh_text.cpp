@@ -1,6 +1,6 @@
 // MESH_TEXT and the drawing of a mesh's text (mesh_text.h).
 //
-// The font is the embedded stand-in for "Arial Black" (resource RESOURCE_FONT_ARIAL_BLACK):
+// The font is the embedded stand-in for "Arial Black" (resource RESOURCE_FONT_TEXT_3D):
 // its outlines are flattened to within TEXT_DEVIATION em and their faces tessellated once per
 // process, the first time a text is made; it lives until exit. Each MESH_TEXT then compiles its
 // own block of 256 display lists from it with its own extrusion depth (the mesh deletes the
@@ -40,7 +40,7 @@ struct TextFont {
 const TextFont& textFont() {
     static const TextFont font = [] {
         TextFont f;
-        if (const auto face = platform::findResource(platform::RESOURCE_FONT_ARIAL_BLACK))
+        if (const auto face = platform::findResource(platform::RESOURCE_FONT_TEXT_3D))
             f.outlines = platform::loadOutlineFont(*face, TEXT_DEVIATION);
         for (const GlyphOutline& glyph : f.outlines.glyphs) f.faces.push_back(tessellateGlyph(glyph));
         return f;

@@ -52,7 +52,7 @@ float trianglesArea(const std::vector<OutlinePoint>& t) {
 }
 
 platform::OutlineFont standInFont(float deviation) {
-    const auto face = platform::findResource(platform::RESOURCE_FONT_ARIAL_BLACK);
+    const auto face = platform::findResource(platform::RESOURCE_FONT_TEXT_3D);
     EXPECT_TRUE(face.has_value());
     return face ? platform::loadOutlineFont(*face, deviation) : platform::OutlineFont{};
 }
