@@ -65,6 +65,7 @@ protected:
         op.name = name;
         op.setParam(0, p0);
         mesh.applyOp(op);
+        uploadMeshText(mesh);  // the lists are made at the mesh's upload
     }
 };
 
