@@ -5,6 +5,7 @@
 
 #include "mesh/mesh_math.h"
 #include "mesh/mesh_operations.h"
+#include "mesh/mesh_text.h"
 #include "platform/gl_context.h"
 
 namespace orvane {
@@ -67,12 +68,14 @@ void computeTangents(MeshGeometry& geometry) {
     }
 }
 
-// Replaces the buffer objects with fresh ones holding the rebuilt geometry and leaves the
+namespace {
+
+// Replaces the buffer objects with fresh ones holding the built geometry and leaves the
 // vertex, normal and texture-coordinate client arrays enabled for good (drawGeometry relies on
 // them). When either buffer name comes back 0 the geometry stays without buffers.
-void MeshNode::upload() {
-    unload();
-    buildGeometry();
+void uploadBuffers(MeshNode& mesh) {
+    mesh.unload();
+    MeshGeometry& geometry = mesh.geometry;
     GLuint names[2] = {0, 0};
     glExt.glGenBuffersARB(2, names);
     geometry.vertexBuffer = names[0];
@@ -90,6 +93,18 @@ void MeshNode::upload() {
     glEnableClientState(GL_NORMAL_ARRAY);
     glExt.glClientActiveTextureARB(GL_TEXTURE0_ARB);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+}  // namespace
+
+void MeshNode::upload() {
+    buildGeometry();
+    uploadContent();
+}
+
+void MeshNode::uploadContent() {
+    uploadBuffers(*this);
+    uploadMeshText(*this);
 }
 
 void MeshNode::unload() {

@@ -85,9 +85,14 @@ void MeshNode::copyFromScratch() {
 }
 
 void MeshNode::build() {
+    buildContent();
+    uploadContent();
+}
+
+void MeshNode::buildContent() {
     applyAnimOps();
     applyBuildOps();
-    upload();
+    buildGeometry();
 }
 
 // Types without an operation (8, 9, 11, 14, 17-19, 23, 26 and above) do nothing. Either list

@@ -107,14 +107,17 @@ struct MeshMaterial {
     ShaderProgram program;
 };
 
-// 3D text (filled by MESH_TEXT, drawn by drawMeshText): display list listBase + c draws the
-// glyph of byte c extruded by `depth` and advances by it. An empty string means no text.
+// 3D text (filled by MESH_TEXT, its lists made by uploadMeshText, drawn by drawMeshText):
+// display list listBase + c draws the glyph of byte c extruded by `depth` and advances by it.
+// An empty string means no text.
 inline constexpr GLsizei MESH_TEXT_LIST_COUNT = 256;
 struct MeshText {
     std::string string;                           // the text; only its first n - 1 bytes are drawn
     GLuint listBase = 0;                          // first of MESH_TEXT_LIST_COUNT lists; 0: none made
     float depth = 0.2f;                           // extrusion depth, scene units
     const platform::OutlineFont* font = nullptr;  // not owned: fonts live until exit
+    bool listsPending = false;                    // string or depth changed since the lists were made
+    bool uploaded = false;                        // the mesh was uploaded: later texts make lists at once
 };
 
 class MeshNode : public SceneNode {
@@ -125,11 +128,19 @@ public:
     void copyToScratch() override;
     void copyFromScratch() override;
     void applyOp(Operation& op) override;
-    void build() override;  // anim operations, build operations, upload
+    void build() override;  // buildContent, then uploadContent
     void clear() override;
-    void upload() override;  // needs a current GL context
+    void upload() override;  // buildGeometry, then uploadContent
     void unload() override;  // needs a current GL context when buffers exist
     void draw() override;    // needs a current GL context
+
+    // The build without OpenGL: anim operations, then build operations (3D text keeps its
+    // string, depth and font for the upload), then the GPU-ready geometry (buildGeometry).
+    // The build pass and the tools both build a mesh's contents through this.
+    void buildContent();
+    // The GL half of build and upload (needs a current GL context): fresh buffer objects holding
+    // `geometry`, then the text's display lists (uploadMeshText).
+    void uploadContent();
 
     // Array replacement: the old contents are discarded, the new array has n zero entries
     // (n below 0 counts as 0).

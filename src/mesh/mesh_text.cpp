@@ -1,22 +1,24 @@
-// MESH_TEXT and the drawing of a mesh's text (mesh_text.h).
+// MESH_TEXT, the upload of a mesh's text and its drawing (mesh_text.h).
 //
-// The font is the embedded stand-in for "Arial Black" (resource RESOURCE_FONT_ARIAL_BLACK):
-// its outlines are flattened to within TEXT_DEVIATION em and their faces tessellated once per
-// process, the first time a text is made; it lives until exit. Each MESH_TEXT then compiles its
-// own block of 256 display lists from it with its own extrusion depth (the mesh deletes the
-// block with itself). List base + c, for byte c from 0 to 254:
+// The font is the embedded 3D-text face (resource RESOURCE_FONT_TEXT_3D): its outlines are
+// flattened to within TEXT_DEVIATION em and their faces tessellated once per process, the first
+// time a text is made; it lives until exit. Each mesh's text then gets its own block of 256
+// display lists compiled from it with its own extrusion depth, at the mesh's upload (the mesh
+// deletes the block with itself). List base + c, for byte c from 0 to 254:
 //   front face  z = 0, normal +z, triangles counter-clockwise seen from +z
 //   back face   z = -depth, normal -z, the same triangles reversed
 //   sides       one quad per outline edge from z = 0 to z = -depth, normal pointing out of
 //               the glyph, counter-clockwise seen from outside
 //   then        glTranslatef(advance, 0, 0), so the lists of a string's bytes draw it left
 //               to right; em = 1 unit
-// List base + 255 is left empty. Needs a current GL context.
+// List base + 255 is left empty. The operation itself needs no GL context; the upload and the
+// drawing do.
 #include "mesh/mesh_text.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "mesh/glyph_faces.h"
@@ -37,15 +39,19 @@ struct TextFont {
     std::vector<std::vector<OutlinePoint>> faces;  // per character code, from tessellateGlyph
 };
 
+// Without the resource (a program that registered none) the font is empty and not kept, so a
+// later registration in the same process still gets the real face.
 const TextFont& textFont() {
-    static const TextFont font = [] {
-        TextFont f;
-        if (const auto face = platform::findResource(platform::RESOURCE_FONT_ARIAL_BLACK))
-            f.outlines = platform::loadOutlineFont(*face, TEXT_DEVIATION);
+    static std::optional<TextFont> font;
+    static const TextFont none;
+    if (!font) {
+        const auto face = platform::findResource(platform::RESOURCE_FONT_TEXT_3D);
+        if (!face) return none;
+        TextFont& f = font.emplace();
+        f.outlines = platform::loadOutlineFont(*face, TEXT_DEVIATION);
         for (const GlyphOutline& glyph : f.outlines.glyphs) f.faces.push_back(tessellateGlyph(glyph));
-        return f;
-    }();
-    return font;
+    }
+    return *font;
 }
 
 void emitFaces(const std::vector<OutlinePoint>& triangles, float depth) {
@@ -88,6 +94,14 @@ void compileGlyphLists(GLuint listBase, const TextFont& font, float depth) {
     }
 }
 
+// Replaces the lists of an earlier text rather than leaking them.
+void makeTextLists(MeshText& text) {
+    text.listsPending = false;
+    if (text.listBase != 0) glDeleteLists(text.listBase, MESH_TEXT_LIST_COUNT);
+    text.listBase = glGenLists(MESH_TEXT_LIST_COUNT);
+    if (text.listBase != 0) compileGlyphLists(text.listBase, textFont(), text.depth);
+}
+
 }  // namespace
 
 void applyMeshText(MeshNode& mesh, const Operation& op) {
@@ -97,12 +111,16 @@ void applyMeshText(MeshNode& mesh, const Operation& op) {
     MeshText& text = mesh.text;
     text.depth = op.param(0) / DEPTH_UNITS;
     text.string.assign(name);
-    const TextFont& font = textFont();
-    text.font = &font.outlines;
-    // A second text on the same mesh replaces the first one's lists rather than leaking them.
-    if (text.listBase != 0) glDeleteLists(text.listBase, MESH_TEXT_LIST_COUNT);
-    text.listBase = glGenLists(MESH_TEXT_LIST_COUNT);
-    if (text.listBase != 0) compileGlyphLists(text.listBase, font, text.depth);
+    text.font = &textFont().outlines;
+    text.listsPending = true;
+    // After the upload (an animated MESH_TEXT during playback) the lists follow at once.
+    if (text.uploaded) makeTextLists(text);
+}
+
+void uploadMeshText(MeshNode& mesh) {
+    MeshText& text = mesh.text;
+    text.uploaded = true;
+    if (text.listsPending) makeTextLists(text);
 }
 
 // The last byte of the text is not drawn: a one-byte text draws nothing.

@@ -15,8 +15,8 @@ namespace orvane::platform {
 inline constexpr int RESOURCE_SCENE_SCRIPT = 238;
 inline constexpr int RESOURCE_ASSET_PACK = 239;
 inline constexpr int RESOURCE_MUSIC = 240;
-inline constexpr int RESOURCE_FONT_IMPACT = 300;       // stands in for the "Impact" face
-inline constexpr int RESOURCE_FONT_ARIAL_BLACK = 301;  // stands in for the "Arial Black" face
+inline constexpr int RESOURCE_FONT_OVERLAY = 300;  // the text overlay's bitmap font
+inline constexpr int RESOURCE_FONT_TEXT_3D = 301;  // the outline font of 3D text (MESH_TEXT)
 
 struct Resource {
     int id;

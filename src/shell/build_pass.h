@@ -31,7 +31,8 @@ void renderProgress(int percent);
 
 // Builds every node of the registry; `total` is the record count of the script (the clock's
 // record counts but is not built). `showProgress` is called with the percentage before each
-// build and with 100 at the end.
+// build and with 100 at the end. A texture's or mesh's build is its GL-free buildContent, then
+// its upload; the tools build contents without OpenGL through buildContent alone.
 void buildAll(NodeRegistry& registry, int total, const std::function<void(int)>& showProgress = drawProgress);
 
 }  // namespace orvane

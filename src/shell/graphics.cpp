@@ -99,7 +99,7 @@ bool initGraphics(std::string& error) {
     // Glyph height follows the screen width: 64 pixels at 640, 80 at 800, 102 at 1024.
     const int glyphHeight = static_cast<int>(static_cast<float>(screenWidth) / 640.0f * 64.0f);
     overlayFont = std::make_unique<BitmapFont>();
-    overlayFont->create(platform::findResource(platform::RESOURCE_FONT_IMPACT).value_or(std::span<const std::byte>{}),
+    overlayFont->create(platform::findResource(platform::RESOURCE_FONT_OVERLAY).value_or(std::span<const std::byte>{}),
                         glyphHeight);
     return true;
 }

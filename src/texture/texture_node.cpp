@@ -35,10 +35,14 @@ void TextureNode::applyOp(Operation& op) {
 }
 
 void TextureNode::build() {
-    applyBuildOps();
-    applyAnimOps();
+    buildContent();
     upload();
     draw();
+}
+
+void TextureNode::buildContent() {
+    applyBuildOps();
+    applyAnimOps();
 }
 
 void TextureNode::clear() { std::fill(pixels.begin(), pixels.end(), 0u); }

@@ -21,8 +21,11 @@ public:
     void copyToScratch() override;
     void copyFromScratch() override;
     void applyOp(Operation& op) override;
-    // Build operations, then animated operations, then upload (draw does nothing for textures).
+    // buildContent, then upload, then draw (which does nothing for textures).
     void build() override;
+    // The build without OpenGL: build operations, then animated operations. The build pass and
+    // the tools both build a texture's pixels through this.
+    void buildContent();
     void clear() override;
     void upload() override;  // needs a current GL context
     void unload() override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ float trianglesArea(const std::vector<OutlinePoint>& t) {
 }
 
 platform::OutlineFont standInFont(float deviation) {
-    const auto face = platform::findResource(platform::RESOURCE_FONT_ARIAL_BLACK);
+    const auto face = platform::findResource(platform::RESOURCE_FONT_TEXT_3D);
     EXPECT_TRUE(face.has_value());
     return face ? platform::loadOutlineFont(*face, deviation) : platform::OutlineFont{};
 }
@@ -65,6 +66,7 @@ protected:
         op.name = name;
         op.setParam(0, p0);
         mesh.applyOp(op);
+        uploadMeshText(mesh);  // the lists are made at the mesh's upload
     }
 };
 
@@ -264,6 +266,47 @@ TEST_F(TextMesh, DrawingLeavesOutTheLastCharacterAndAdvancesByTheGlyph) {
     const Feedback aa = feedback([&] { drawMeshText(mesh); });
     EXPECT_NEAR(aa.maxX - a.maxX, font.glyphs['A'].advance * 0.25f * 320.0f, 1e-3f);
     EXPECT_EQ(aa.minX, a.minX);
+
+    glEnable(GL_CULL_FACE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The build's GL-free half keeps the text for the upload, the upload compiles it, and a text
+// applied after the upload (an animated MESH_TEXT during playback) compiles its lists at once,
+// with its own depth.
+TEST_F(TextMesh, ListsAreMadeAtTheUploadAndAtOnceForALaterText) {
+    glViewport(0, 0, 640, 480);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(0.25f, 0.25f, 1.0f);
+    glDisable(GL_CULL_FACE);
+    auto textOp = [](const char* name, float p0) {
+        auto op = std::make_unique<Operation>();
+        op->word = OP_ENABLED | MESH_TEXT;
+        op->name = name;
+        op->setParam(0, p0);
+        return op;
+    };
+
+    MeshNode mesh;
+    mesh.buildOps.append(textOp("AB", 3.0f));
+    mesh.buildContent();
+    EXPECT_EQ(mesh.text.string, "AB");
+    EXPECT_EQ(mesh.text.listBase, 0u) << "no display lists before the upload";
+    mesh.uploadContent();
+    const GLuint first = mesh.text.listBase;
+    ASSERT_NE(first, 0u);
+    EXPECT_FLOAT_EQ(feedback([&] { glCallList(first + 'A'); }).minZ, 0.453125f) << "depth 3 / 32";
+
+    mesh.applyOp(*textOp("CD", 0.0f));
+    ASSERT_NE(mesh.text.listBase, 0u);
+    EXPECT_FALSE(glIsList(first)) << "the earlier block is replaced";
+    const Feedback flat = feedback([&] { glCallList(mesh.text.listBase + 'C'); });
+    EXPECT_GT(flat.polygons, 0u);
+    EXPECT_FLOAT_EQ(flat.minZ, 0.5f);
+    EXPECT_FLOAT_EQ(flat.maxZ, 0.5f);
 
     glEnable(GL_CULL_FACE);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     namespace p = orvane::platform;
-    const auto impact = p::findResource(p::RESOURCE_FONT_IMPACT), black = p::findResource(p::RESOURCE_FONT_ARIAL_BLACK);
-    if (!impact || !black) {
+    const auto overlay = p::findResource(p::RESOURCE_FONT_OVERLAY), text3d = p::findResource(p::RESOURCE_FONT_TEXT_3D);
+    if (!overlay || !text3d) {
         std::fputs("orvane-glyphs: the font resources are missing\n", stderr);
         return 1;
     }
     std::FILE* out = std::fopen(argv[2], "wb");  // binary: the same line ends as on Linux
     if (out == nullptr) return 1;
-    std::fputs(orvane::glyphLines(*impact, *black, std::atoi(argv[1])).c_str(), out);
+    std::fputs(orvane::glyphLines(*overlay, *text3d, std::atoi(argv[1])).c_str(), out);
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 namespace orvane::tool {
 
 void PlayerOverlay::create() {
-    font.create(platform::findResource(platform::RESOURCE_FONT_IMPACT).value_or(std::span<const std::byte>{}),
+    font.create(platform::findResource(platform::RESOURCE_FONT_OVERLAY).value_or(std::span<const std::byte>{}),
                 OVERLAY_GLYPH_HEIGHT);
 }
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "mesh/mesh_ops.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/scene_limits.h"
 #include "orvane_tool/script_file.h"
@@ -10,6 +9,7 @@
 #include "scene/scene_loader.h"
 #include "shell/node_factory.h"
 #include "texture/asset_pack.h"
+#include "texture/texture_node.h"
 #include "texture/texture_work.h"
 
 namespace orvane::tool {
@@ -90,29 +90,13 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
 void buildTextures(NodeRegistry& registry, int last) {
     resetTextureWork();
     PtrList<SceneNode>& textures = registry.list(NodeCategory::Texture);
-    for (int i = 0; i <= last && i < textures.count(); ++i) {
-        textures.get(i)->applyBuildOps();
-        textures.get(i)->applyAnimOps();
-    }
+    for (int i = 0; i <= last && i < textures.count(); ++i) static_cast<TextureNode&>(*textures.get(i)).buildContent();
 }
 
 void buildAllTextures(NodeRegistry& registry) {
     buildTextures(registry, registry.list(NodeCategory::Texture).count() - 1);
 }
 
-namespace {
-
-void applyWithoutText(MeshNode& mesh, const PtrList<Operation>& ops) {
-    for (Operation& op : ops)
-        if (op.enabled() && op.opType() != MESH_TEXT) mesh.applyOp(op);
-}
-
-}  // namespace
-
-void buildMeshArrays(MeshNode& mesh) {
-    applyWithoutText(mesh, mesh.animOps);
-    applyWithoutText(mesh, mesh.buildOps);
-    mesh.buildGeometry();
-}
+void buildMeshArrays(MeshNode& mesh) { mesh.buildContent(); }
 
 }  // namespace orvane::tool

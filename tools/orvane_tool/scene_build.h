@@ -1,5 +1,5 @@
 // Building a scene's textures and meshes in the tool as the demo's build pass does, without
-// OpenGL: the build operations of each node in the order its build runs them, minus the upload.
+// OpenGL: each node's buildContent, the part of its build before the upload.
 #pragma once
 
 #include <iosfwd>
@@ -45,16 +45,16 @@ public:
     BuildScope& operator=(const BuildScope&) = delete;
 };
 
-// Every texture in script order: build operations, then animated operations. The working
-// state starts as at start-up, so store slots and the random state carry from one texture to
-// the next as in the demo.
+// Every texture in script order (TextureNode::buildContent). The working state starts as at
+// start-up, so store slots and the random state carry from one texture to the next as in the
+// demo.
 void buildAllTextures(NodeRegistry& registry);
 // The same for textures 0 to `last` only.
 void buildTextures(NodeRegistry& registry, int last);
 
-// A mesh as its build does it minus the upload: animated operations, then build operations,
-// then the GPU-ready geometry (buildGeometry). MESH_TEXT is skipped: its display lists need
-// OpenGL and it leaves the arrays as they are.
+// A mesh as its build does it minus the upload (MeshNode::buildContent): its arrays and
+// GPU-ready geometry. 3D text keeps its string and depth for an upload that never comes here;
+// it leaves the arrays as they are.
 void buildMeshArrays(MeshNode& mesh);
 
 }  // namespace orvane::tool

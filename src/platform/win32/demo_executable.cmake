@@ -7,10 +7,10 @@
 # ORVANE_CONTENT_DIR names its content/ folder.
 enable_language(RC)
 set(ORVANE_CONTENT_DIR "" CACHE PATH "The content/ folder of a native build (scene.bin, assets.pak, music.ogg)")
-set(ORVANE_FONT_IMPACT /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf CACHE FILEPATH "")
-set(ORVANE_FONT_ARIAL_BLACK /usr/share/fonts/opentype/inter/Inter-Black.otf CACHE FILEPATH "")
+set(ORVANE_FONT_OVERLAY /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf CACHE FILEPATH "")
+set(ORVANE_FONT_TEXT_3D /usr/share/fonts/opentype/inter/Inter-Black.otf CACHE FILEPATH "")
 set(ORVANE_RESOURCE_FILES ${ORVANE_CONTENT_DIR}/scene.bin ${ORVANE_CONTENT_DIR}/assets.pak
-  ${ORVANE_CONTENT_DIR}/music.ogg ${ORVANE_FONT_IMPACT} ${ORVANE_FONT_ARIAL_BLACK})
+  ${ORVANE_CONTENT_DIR}/music.ogg ${ORVANE_FONT_OVERLAY} ${ORVANE_FONT_TEXT_3D})
 foreach(file ${ORVANE_RESOURCE_FILES})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} is missing: build through scripts/build-windows.sh, which makes the content first")
