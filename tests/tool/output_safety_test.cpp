@@ -160,8 +160,12 @@ TEST_F(OutputSafety, AFailedWriteOnStandardOutputExitsOne) {
 }
 
 TEST_F(OutputSafety, RunningOutOfMemoryIsOneLineAndExitOne) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // g++
     GTEST_SKIP() << "the sanitizer's shadow memory does not start under an address-space limit";
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not start under an address-space limit";
+#endif
 #endif
     // A 4000 x 4000 grid wants about 10 GB; the tool gets 1 GiB of address space.
     writeFile(path("grid.txt"), "mesh { build { MESH_GRID columns=4000 rows=4000 width=32 height=32 } }\n");
