@@ -31,8 +31,9 @@ stage "sanitizer build: the demo's timeline, 160x120 at 10 fps"
 # Leak checking stays off for this run (the unit tests above keep it): at exit LeakSanitizer
 # reports some 7 KB in about 260 blocks (255 strdup copies and a few callocs) allocated from a
 # shared module that is already unloaded when the report is made, so their frames show as
-# "<unknown module>". Our code is linked statically into the tool and would resolve: the blocks
-# are the GL driver's, which is loaded at run time. Address and undefined-behaviour errors abort.
+# "<unknown module>". Our code is linked statically into the tool and would resolve, so the
+# blocks belong to a library loaded at run time (the GL driver, or one SDL opens itself).
+# Address and undefined-behaviour errors abort.
 SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build-san/tools/orvane-tool capture build-san/content/scene.bin --pack build-san/content/assets.pak \
