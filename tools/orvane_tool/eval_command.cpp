@@ -35,17 +35,8 @@ bool parseNodeRef(std::string_view text, NodeCategory& category, int& index) {
     return false;
 }
 
-}  // namespace
-
-int runEval(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("eval");
-    const auto parsed = parseArgs(args, command, "", 5, 5, err);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const std::vector<std::string>& a = parsed->positional;
+int runEval(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& a = parsed.positional;
     NodeCategory category{};
     int nodeIndex = 0;
     if (!parseNodeRef(a[1], category, nodeIndex))
@@ -83,5 +74,26 @@ int runEval(Args args, std::ostream& out, std::ostream& err) {
     out << '\n';
     return 0;
 }
+
+
+}  // namespace
+
+extern constinit const ToolCommand EVAL_COMMAND = {
+    .name = "eval",
+    .summary = "an operation's parameters at a time",
+    .usage =
+        "usage: orvane-tool eval SCENE.bin NODE LIST INDEX TIME\n"
+        "\n"
+        "  NODE   texture:K, mesh:K, light:K, camera:K, particles:K (K counts from 0) or clock\n"
+        "  LIST   anim or build\n"
+        "  INDEX  the operation's position in that list, from 0\n"
+        "  TIME   seconds\n"
+        "\n"
+        "Loads the script as the demo does, evaluates the operation's key-frames at TIME and\n"
+        "prints its twelve parameters on one line, each in the shortest form that reads back\n"
+        "to the same 32-bit float.\n",
+    .args = {{}, 5, 5},
+    .run = runEval,
+};
 
 }  // namespace orvane::tool

@@ -32,17 +32,8 @@ ScriptCounts countScript(const scenetext::SceneDocument& document) {
     return counts;
 }
 
-}  // namespace
-
-int runInfo(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("info");
-    const auto parsed = parseArgs(args, command, "", 1, 1, err);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const auto file = readScriptFile(parsed->positional[0], Strictness::AllowTrailing, err);
+int runInfo(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
+    const auto file = readScriptFile(parsed.positional[0], Strictness::AllowTrailing, err);
     if (!file) return 1;
     const scenetext::SceneDocument& document = file->read.document;
     const ScriptCounts counts = countScript(document);
@@ -61,5 +52,21 @@ int runInfo(Args args, std::ostream& out, std::ostream& err) {
         << "bytes consumed " << file->read.scan.stopOffset << " of " << file->bytes.size() << '\n';
     return 0;
 }
+
+
+}  // namespace
+
+extern constinit const ToolCommand INFO_COMMAND = {
+    .name = "info",
+    .summary = "counts of what a binary scene script holds",
+    .usage =
+        "usage: orvane-tool info SCENE.bin\n"
+        "\n"
+        "Prints the records per node kind, the operations in first (anim) and second (build)\n"
+        "lists, the keys, the length of the longest name, and the bytes the records take\n"
+        "against the file size.\n",
+    .args = {{}, 1, 1},
+    .run = runInfo,
+};
 
 }  // namespace orvane::tool

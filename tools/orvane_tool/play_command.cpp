@@ -64,32 +64,21 @@ void playLoop(Player& player, std::ostream& err) {
     }
 }
 
-}  // namespace
-
-int runPlay(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("play");
-    static constexpr std::string_view longNames[] = {"pack", "music", "size"};
-    static constexpr std::string_view flagNames[] = {"fullscreen"};
-    const auto parsed = parseArgs(args, command, "", 0, 1, err, longNames, flagNames);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
+int runPlay(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     int width = 1024, height = 768;
-    if (const std::string* v = parsed->option("size"); v != nullptr && !parseSize(*v, width, height))
+    if (const std::string* v = parsed.option("size"); v != nullptr && !parseSize(*v, width, height))
         return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 1024x768", err);
     PlayerOptions options;
     options.audio = true;
-    if (parsed->positional.empty()) {
-        if (parsed->option("pack") != nullptr || parsed->option("music") != nullptr)
+    if (parsed.positional.empty()) {
+        if (parsed.option("pack") != nullptr || parsed.option("music") != nullptr)
             return usageError(command, "--pack and --music go with a SCENE", err);
         if (embeddedContent().script.empty())
             return usageError(command, "this orvane-tool has no demo linked in: give SCENE", err);
     } else {
-        options.scenePath = parsed->positional[0];
-        if (const std::string* v = parsed->option("pack")) options.packPath = *v;
-        if (const std::string* v = parsed->option("music")) options.musicPath = *v;
+        options.scenePath = parsed.positional[0];
+        if (const std::string* v = parsed.option("pack")) options.packPath = *v;
+        if (const std::string* v = parsed.option("music")) options.musicPath = *v;
     }
 
     std::string error;
@@ -97,7 +86,7 @@ int runPlay(Args args, std::ostream& out, std::ostream& err) {
         err << "orvane-tool play: " << error << '\n';
         return 1;
     }
-    platform::makePlayerWindow("orvane-tool play", parsed->flag("fullscreen"));
+    platform::makePlayerWindow("orvane-tool play", parsed.flag("fullscreen"));
     {
         Player player(options);
         playLoop(player, err);
@@ -105,5 +94,41 @@ int runPlay(Args args, std::ostream& out, std::ostream& err) {
     closeRenderContext();
     return 0;
 }
+
+constexpr OptionSpec PLAY_OPTIONS[] = {{"pack"}, {"music"}, {"size"}, {"fullscreen", false}};
+
+}  // namespace
+
+extern constinit const ToolCommand PLAY_COMMAND = {
+    .name = "play",
+    .summary = "the development player: a scene in a window, seeking, loops, live reload",
+    .usage =
+        "usage: orvane-tool play [SCENE [--pack PACK.pak] [--music M.ogg]] [--size WxH] [--fullscreen]\n"
+        "\n"
+        "Plays a scene with its music in a resizable window: SCENE is a binary scene script, or\n"
+        "scene text when its name ends in .txt; without it the demo linked into this tool plays.\n"
+        "The scene renders at WxH (default 1024x768) and is scaled into the window with its aspect\n"
+        "kept (black bars top and bottom or at the sides); --fullscreen covers the desktop.\n"
+        "\n"
+        "keys:\n"
+        "  Space               pause / resume (the music too)\n"
+        "  Left / Right        seek 1 s back / forward; with Shift 10 s (within 0 to 145 s)\n"
+        "  Home                restart from 0\n"
+        "  [ / ]               mark the start / end of a loop at the current time\n"
+        "  L                   loop the marked range on / off\n"
+        "  F1                  overlay: time (and bar:beat with a tempo), camera, frame time, fps\n"
+        "  Escape              quit\n"
+        "\n"
+        "Seeking sets the clock to the new time and updates every node there; particles carry on\n"
+        "from their current state. The music restarts at the new time.\n"
+        "\n"
+        "When SCENE or PACK.pak changes on disk (checked twice a second) the scene is loaded and\n"
+        "built again at the current time. A scene that does not load keeps the previous one playing\n"
+        "(or a black frame) and shows the error on the overlay and on stderr; fix the file and it\n"
+        "reloads. The music is read once.\n"
+        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
+    .args = {PLAY_OPTIONS, 0, 1, true},
+    .run = runPlay,
+};
 
 }  // namespace orvane::tool
