@@ -233,8 +233,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
         // ffmpeg exits with 0 even when it could not write the file's end (a full disk): read the
         // container back before it replaces anything.
         if (video && code == 0 && !videoFile.direct()) {
-            const VideoContainer container = endsWithAny(o.output, {".mkv"}) ? VideoContainer::Matroska
-                                                                               : VideoContainer::Mp4;
+            const VideoContainer container =
+                endsWithAny(o.output, {".mkv"}) ? VideoContainer::Matroska : VideoContainer::Mp4;
             if (std::string problem = videoFileProblem(videoFile.writePath(), container); !problem.empty()) {
                 error = o.output + ": the video was not finished: " + problem;
                 code = 1;
@@ -259,7 +259,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     return code;
 }
 
-constexpr OptionSpec CAPTURE_OPTIONS[] = {{"o"}, {"pack"}, {"music"}, {"fps"}, {"size"}, {"from"}, {"to"}, {"hash-every"}, {"check", false}};
+constexpr OptionSpec CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
+                                          {"from"}, {"to"},   {"hash-every"}, {"check", false}};
 
 }  // namespace
 

@@ -75,7 +75,6 @@ int runEval(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
     return 0;
 }
 
-
 }  // namespace
 
 extern constinit const ToolCommand EVAL_COMMAND = {

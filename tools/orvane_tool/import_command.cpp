@@ -53,7 +53,8 @@ int runImport(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     return 0;
 }
 
-constexpr OptionSpec IMPORT_OPTIONS[] = {{"o", true, "-o OUT.msh is required"}, {"scale"}, {"center", false}, {"flip-v", false}};
+constexpr OptionSpec IMPORT_OPTIONS[] = {
+    {"o", true, "-o OUT.msh is required"}, {"scale"}, {"center", false}, {"flip-v", false}};
 
 }  // namespace
 

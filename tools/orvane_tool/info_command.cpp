@@ -53,7 +53,6 @@ int runInfo(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostre
     return 0;
 }
 
-
 }  // namespace
 
 extern constinit const ToolCommand INFO_COMMAND = {

@@ -14,7 +14,6 @@ int runList(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostre
     return 0;
 }
 
-
 }  // namespace
 
 extern constinit const ToolCommand LIST_COMMAND = {

@@ -63,7 +63,8 @@ int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     return 0;
 }
 
-constexpr OptionSpec RENDER_OPTIONS[] = {{"o"}, {"pack"}, {"music"}, {"time", true, "--time takes seconds from 0 to 145"}, {"fps"}, {"size"}};
+constexpr OptionSpec RENDER_OPTIONS[] = {
+    {"o"}, {"pack"}, {"music"}, {"time", true, "--time takes seconds from 0 to 145"}, {"fps"}, {"size"}};
 
 }  // namespace
 

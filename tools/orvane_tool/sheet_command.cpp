@@ -47,9 +47,11 @@ std::vector<std::uint8_t> bottomUp(const RgbaImage& sheet) {
 int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     SheetOptions o;
     double number = 0;
-    if (const std::string* v = parsed.option("every"); v != nullptr && (!parseNumber(*v, o.every) || !(o.every >= 0.01)))
+    if (const std::string* v = parsed.option("every");
+        v != nullptr && (!parseNumber(*v, o.every) || !(o.every >= 0.01)))
         return usageError(command, "--every takes seconds (at least 0.01)", err);
-    if (const std::string* v = parsed.option("fps"); v != nullptr && (!parseNumber(*v, o.fps) || !(o.fps >= 1 && o.fps <= 1000)))
+    if (const std::string* v = parsed.option("fps");
+        v != nullptr && (!parseNumber(*v, o.fps) || !(o.fps >= 1 && o.fps <= 1000)))
         return usageError(command, "--fps takes frames per second (1-1000)", err);
     if (const std::string* v = parsed.option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
         return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 160x120", err);
@@ -111,7 +113,8 @@ int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream&
     return 0;
 }
 
-constexpr OptionSpec SHEET_OPTIONS[] = {{"o"}, {"pack"}, {"music"}, {"every"}, {"fps"}, {"size"}, {"columns"}, {"from"}, {"to"}};
+constexpr OptionSpec SHEET_OPTIONS[] = {{"o"},    {"pack"},    {"music"}, {"every"}, {"fps"},
+                                        {"size"}, {"columns"}, {"from"},  {"to"}};
 
 }  // namespace
 

@@ -42,7 +42,7 @@ bool declares(const ArgSpec& spec, OptionKind kind, std::string_view name) {
 // "--name" or "--name=value" when name is a long option of `spec`: the name, and the value if
 // attached.
 std::optional<std::pair<std::string_view, std::optional<std::string_view>>> longOptionOf(std::string_view arg,
-                                                                                          const ArgSpec& spec) {
+                                                                                         const ArgSpec& spec) {
     if (arg.size() < 3 || arg.substr(0, 2) != "--") return std::nullopt;
     const std::string_view body = arg.substr(2);
     const std::size_t equals = body.find('=');

@@ -37,8 +37,7 @@ struct ArgSpec {
     bool buildsScene = false;
 };
 
-using RunCommand = int (*)(const ToolCommand& command, const ParsedArgs& args, std::ostream& out,
-                           std::ostream& err);
+using RunCommand = int (*)(const ToolCommand& command, const ParsedArgs& args, std::ostream& out, std::ostream& err);
 
 struct ToolCommand {
     std::string_view name;
