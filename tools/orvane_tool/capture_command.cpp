@@ -36,6 +36,36 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view CAPTURE_USAGE =
+    R"(usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]
+                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])
+
+Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,
+1024x768, 0 to 145 s), so every capture of the same content is the same. SCENE is a binary
+scene script, or scene text when its name ends in .txt; without it the demo linked into
+this tool is captured. A --from/--to range that holds no frame is a usage error.
+
+  OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg
+  OUT.mkv   H.264 with the Ogg Vorbis music as it is
+  DIR/      numbered PNG frames (frame_000000.png ...; libpng's fast compression) and
+            music.ogg
+  --check   no output: prints a hash of every Nth frame (default 60), the wall time per
+            frame including glFinish and the engine's CPU time per frame (min, median,
+            max, worst frame)
+
+--from S starts on exactly the picture render --time S gives. Frames are encoded on a
+worker thread while the next ones render.
+
+Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was
+captured. A video is written beside its destination and replaces it only when finished
+(an older file stays as it was when the capture fails or is stopped by TERM or a kill).
+Headless without a display (SDL's offscreen driver).
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
+                                          {"from"}, {"to"},   {"hash-every"}, {"check", false}};
+
 std::atomic<bool> interrupted{false};
 void onInterrupt(int) { interrupted = true; }
 
@@ -259,41 +289,13 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     return code;
 }
 
-constexpr OptionSpec CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
-                                          {"from"}, {"to"},   {"hash-every"}, {"check", false}};
-
 }  // namespace
 
 extern constinit const ToolCommand CAPTURE_COMMAND = {
-    .name = "capture",
-    .summary = "the demo rendered offline into a video, PNG frames or timing figures",
-    .usage =
-        "usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]\n"
-        "                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])\n"
-        "\n"
-        "Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,\n"
-        "1024x768, 0 to 145 s), so every capture of the same content is the same. SCENE is a binary\n"
-        "scene script, or scene text when its name ends in .txt; without it the demo linked into\n"
-        "this tool is captured. A --from/--to range that holds no frame is a usage error.\n"
-        "\n"
-        "  OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg\n"
-        "  OUT.mkv   H.264 with the Ogg Vorbis music as it is\n"
-        "  DIR/      numbered PNG frames (frame_000000.png ...; libpng's fast compression) and\n"
-        "            music.ogg\n"
-        "  --check   no output: prints a hash of every Nth frame (default 60), the wall time per\n"
-        "            frame including glFinish and the engine's CPU time per frame (min, median,\n"
-        "            max, worst frame)\n"
-        "\n"
-        "--from S starts on exactly the picture render --time S gives. Frames are encoded on a\n"
-        "worker thread while the next ones render.\n"
-        "\n"
-        "Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was\n"
-        "captured. A video is written beside its destination and replaces it only when finished\n"
-        "(an older file stays as it was when the capture fails or is stopped by TERM or a kill).\n"
-        "Headless without a display (SDL's offscreen driver).\n"
-        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
-    .args = {CAPTURE_OPTIONS, 0, 1, true},
-    .run = runCapture,
-};
+    "capture",
+    "the demo rendered offline into a video, PNG frames or timing figures",
+    CAPTURE_USAGE,
+    {CAPTURE_OPTIONS, 0, 1, true},
+    runCapture};
 
 }  // namespace orvane::tool

@@ -9,6 +9,17 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view COMPILE_USAGE = R"(usage: orvane-tool compile SCENE.txt -o SCENE.bin [--werror]
+
+Compiles scene text (and the files it includes) into the binary scene script the demo
+plays. On an error prints FILE:LINE:COLUMN: message, exits with 1 and writes no output
+file. Prints the lint warnings (orvane-tool lint --help lists them) one a line as
+FILE:LINE:COLUMN: warning: message [check] and still writes the script; with --werror
+they are errors and nothing is written.
+)";
+
+constexpr OptionSpec COMPILE_OPTIONS[] = {{"o", true, "-o SCENE.bin is required"}, {"werror", false}};
+
 int runCompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& output = *parsed.option('o');  // a required option: given
     const std::string& input = parsed.positional[0];
@@ -21,23 +32,9 @@ int runCompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::os
     return 0;
 }
 
-constexpr OptionSpec COMPILE_OPTIONS[] = {{"o", true, "-o SCENE.bin is required"}, {"werror", false}};
-
 }  // namespace
 
 extern constinit const ToolCommand COMPILE_COMMAND = {
-    .name = "compile",
-    .summary = "scene text to a binary scene script",
-    .usage =
-        "usage: orvane-tool compile SCENE.txt -o SCENE.bin [--werror]\n"
-        "\n"
-        "Compiles scene text (and the files it includes) into the binary scene script the demo\n"
-        "plays. On an error prints FILE:LINE:COLUMN: message, exits with 1 and writes no output\n"
-        "file. Prints the lint warnings (orvane-tool lint --help lists them) one a line as\n"
-        "FILE:LINE:COLUMN: warning: message [check] and still writes the script; with --werror\n"
-        "they are errors and nothing is written.\n",
-    .args = {COMPILE_OPTIONS, 1, 1},
-    .run = runCompile,
-};
+    "compile", "scene text to a binary scene script", COMPILE_USAGE, {COMPILE_OPTIONS, 1, 1}, runCompile};
 
 }  // namespace orvane::tool

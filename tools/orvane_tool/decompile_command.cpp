@@ -9,6 +9,15 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view DECOMPILE_USAGE = R"(usage: orvane-tool decompile SCENE.bin [-o SCENE.txt]
+
+Writes the script as scene text (to standard output without -o). Compiling the text
+gives back the same bytes. A truncated or malformed script is refused with the byte
+offset where it goes wrong.
+)";
+
+constexpr OptionSpec DECOMPILE_OPTIONS[] = {{"o"}};
+
 int runDecompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
     const std::string& input = parsed.positional[0];
     const auto file = readScriptFile(input, Strictness::WholeFile, err);
@@ -32,21 +41,9 @@ int runDecompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::
     return 0;
 }
 
-constexpr OptionSpec DECOMPILE_OPTIONS[] = {{"o"}};
-
 }  // namespace
 
 extern constinit const ToolCommand DECOMPILE_COMMAND = {
-    .name = "decompile",
-    .summary = "a binary scene script to scene text",
-    .usage =
-        "usage: orvane-tool decompile SCENE.bin [-o SCENE.txt]\n"
-        "\n"
-        "Writes the script as scene text (to standard output without -o). Compiling the text\n"
-        "gives back the same bytes. A truncated or malformed script is refused with the byte\n"
-        "offset where it goes wrong.\n",
-    .args = {DECOMPILE_OPTIONS, 1, 1},
-    .run = runDecompile,
-};
+    "decompile", "a binary scene script to scene text", DECOMPILE_USAGE, {DECOMPILE_OPTIONS, 1, 1}, runDecompile};
 
 }  // namespace orvane::tool

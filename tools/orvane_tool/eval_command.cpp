@@ -13,6 +13,18 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view EVAL_USAGE = R"(usage: orvane-tool eval SCENE.bin NODE LIST INDEX TIME
+
+  NODE   texture:K, mesh:K, light:K, camera:K, particles:K (K counts from 0) or clock
+  LIST   anim or build
+  INDEX  the operation's position in that list, from 0
+  TIME   seconds
+
+Loads the script as the demo does, evaluates the operation's key-frames at TIME and
+prints its twelve parameters on one line, each in the shortest form that reads back
+to the same 32-bit float.
+)";
+
 // "texture:K", "mesh:K", "light:K", "camera:K", "particles:K" or "clock".
 bool parseNodeRef(std::string_view text, NodeCategory& category, int& index) {
     if (text == "clock") {
@@ -78,21 +90,6 @@ int runEval(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
 }  // namespace
 
 extern constinit const ToolCommand EVAL_COMMAND = {
-    .name = "eval",
-    .summary = "an operation's parameters at a time",
-    .usage =
-        "usage: orvane-tool eval SCENE.bin NODE LIST INDEX TIME\n"
-        "\n"
-        "  NODE   texture:K, mesh:K, light:K, camera:K, particles:K (K counts from 0) or clock\n"
-        "  LIST   anim or build\n"
-        "  INDEX  the operation's position in that list, from 0\n"
-        "  TIME   seconds\n"
-        "\n"
-        "Loads the script as the demo does, evaluates the operation's key-frames at TIME and\n"
-        "prints its twelve parameters on one line, each in the shortest form that reads back\n"
-        "to the same 32-bit float.\n",
-    .args = {{}, 5, 5},
-    .run = runEval,
-};
+    "eval", "an operation's parameters at a time", EVAL_USAGE, {{}, 5, 5}, runEval};
 
 }  // namespace orvane::tool

@@ -14,6 +14,24 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view IMPORT_USAGE =
+    R"(usage: orvane-tool import MODEL -o OUT.msh [--scale S] [--center] [--flip-v]
+
+Converts a model in a format the model importer reads (OBJ, glTF 2.0, PLY, STL and
+others) into the mesh file the demo's MESH_FILE reads from an asset pack: every mesh of
+the model with its node transforms applied, triangulated (points and lines left out),
+each vertex a position with the first texture coordinate set ((0, 0) without one);
+corners with equal position and texture coordinate share a vertex. No normals are kept
+(MESH_NORMALS makes them). A model of more than 65,536 such vertices is refused.
+
+  --scale S  multiply positions by S (> 0), after --center
+  --center   move the middle of the bounding box to the origin
+  --flip-v   v := 1 - v, for texture coordinates counted from the top of the image
+)";
+
+constexpr OptionSpec IMPORT_OPTIONS[] = {
+    {"o", true, "-o OUT.msh is required"}, {"scale"}, {"center", false}, {"flip-v", false}};
+
 std::optional<float> positiveFloat(std::string_view text) {
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -53,29 +71,9 @@ int runImport(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     return 0;
 }
 
-constexpr OptionSpec IMPORT_OPTIONS[] = {
-    {"o", true, "-o OUT.msh is required"}, {"scale"}, {"center", false}, {"flip-v", false}};
-
 }  // namespace
 
 extern constinit const ToolCommand IMPORT_COMMAND = {
-    .name = "import",
-    .summary = "a model (OBJ, glTF, PLY, STL, ...) to a mesh file",
-    .usage =
-        "usage: orvane-tool import MODEL -o OUT.msh [--scale S] [--center] [--flip-v]\n"
-        "\n"
-        "Converts a model in a format the model importer reads (OBJ, glTF 2.0, PLY, STL and\n"
-        "others) into the mesh file the demo's MESH_FILE reads from an asset pack: every mesh of\n"
-        "the model with its node transforms applied, triangulated (points and lines left out),\n"
-        "each vertex a position with the first texture coordinate set ((0, 0) without one);\n"
-        "corners with equal position and texture coordinate share a vertex. No normals are kept\n"
-        "(MESH_NORMALS makes them). A model of more than 65,536 such vertices is refused.\n"
-        "\n"
-        "  --scale S  multiply positions by S (> 0), after --center\n"
-        "  --center   move the middle of the bounding box to the origin\n"
-        "  --flip-v   v := 1 - v, for texture coordinates counted from the top of the image\n",
-    .args = {IMPORT_OPTIONS, 1, 1},
-    .run = runImport,
-};
+    "import", "a model (OBJ, glTF, PLY, STL, ...) to a mesh file", IMPORT_USAGE, {IMPORT_OPTIONS, 1, 1}, runImport};
 
 }  // namespace orvane::tool

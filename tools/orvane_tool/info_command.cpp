@@ -8,6 +8,13 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view INFO_USAGE = R"(usage: orvane-tool info SCENE.bin
+
+Prints the records per node kind, the operations in first (anim) and second (build)
+lists, the keys, the length of the longest name, and the bytes the records take
+against the file size.
+)";
+
 struct ScriptCounts {
     int firstListOps = 0;
     int secondListOps = 0;
@@ -56,16 +63,6 @@ int runInfo(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostre
 }  // namespace
 
 extern constinit const ToolCommand INFO_COMMAND = {
-    .name = "info",
-    .summary = "counts of what a binary scene script holds",
-    .usage =
-        "usage: orvane-tool info SCENE.bin\n"
-        "\n"
-        "Prints the records per node kind, the operations in first (anim) and second (build)\n"
-        "lists, the keys, the length of the longest name, and the bytes the records take\n"
-        "against the file size.\n",
-    .args = {{}, 1, 1},
-    .run = runInfo,
-};
+    "info", "counts of what a binary scene script holds", INFO_USAGE, {{}, 1, 1}, runInfo};
 
 }  // namespace orvane::tool

@@ -8,6 +8,15 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view LINT_USAGE = R"(usage: orvane-tool lint SCENE.txt [--werror]
+
+Compiles the scene text and prints its warnings, one a line as
+FILE:LINE:COLUMN: warning: message [check]. Exits with 0 (with --werror: 1 when there
+is a warning), 1 on a compile error.
+)";
+
+constexpr OptionSpec LINT_OPTIONS[] = {{"werror", false}};
+
 int runLint(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     scenetext::CompileResult result;
     return compileAndWarn(parsed.positional[0], parsed.flag("werror"), result, err);
@@ -23,22 +32,11 @@ void printLintChecks(std::ostream& out) {
     }
 }
 
-constexpr OptionSpec LINT_OPTIONS[] = {{"werror", false}};
-
 }  // namespace
 
 extern constinit const ToolCommand LINT_COMMAND = {
-    .name = "lint",
-    .summary = "warnings about scene text that compiles but likely shows something else",
-    .usage =
-        "usage: orvane-tool lint SCENE.txt [--werror]\n"
-        "\n"
-        "Compiles the scene text and prints its warnings, one a line as\n"
-        "FILE:LINE:COLUMN: warning: message [check]. Exits with 0 (with --werror: 1 when there\n"
-        "is a warning), 1 on a compile error.\n",
-    .args = {LINT_OPTIONS, 1, 1},
-    .run = runLint,
-    .moreHelp = printLintChecks,
-};
+    "lint",     "warnings about scene text that compiles but likely shows something else",
+    LINT_USAGE, {LINT_OPTIONS, 1, 1},
+    runLint,    printLintChecks};
 
 }  // namespace orvane::tool

@@ -7,6 +7,12 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view LIST_USAGE = R"(usage: orvane-tool list PACK.pak
+
+Prints one line per entry in pack order: its name, a space and its size in bytes.
+A malformed pack is refused with the byte offset of the entry that breaks it.
+)";
+
 int runList(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
     const auto pack = readPackFile(parsed.positional[0], err);
     if (!pack) return 1;
@@ -17,15 +23,6 @@ int runList(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostre
 }  // namespace
 
 extern constinit const ToolCommand LIST_COMMAND = {
-    .name = "list",
-    .summary = "the entries of an asset pack",
-    .usage =
-        "usage: orvane-tool list PACK.pak\n"
-        "\n"
-        "Prints one line per entry in pack order: its name, a space and its size in bytes.\n"
-        "A malformed pack is refused with the byte offset of the entry that breaks it.\n",
-    .args = {{}, 1, 1},
-    .run = runList,
-};
+    "list", "the entries of an asset pack", LIST_USAGE, {{}, 1, 1}, runList};
 
 }  // namespace orvane::tool

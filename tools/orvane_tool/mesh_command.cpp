@@ -13,13 +13,24 @@
 namespace orvane::tool {
 namespace {
 
-enum class MeshFormat { Json, Obj };
+constexpr std::string_view MESH_USAGE = R"(usage: orvane-tool mesh SCENE [--pack PACK.pak] INDEX -o OUT.json|OUT.obj
 
-std::optional<MeshFormat> formatOf(const std::string& path) {
-    if (endsWithAny(path, {".json"})) return MeshFormat::Json;
-    if (endsWithAny(path, {".obj"})) return MeshFormat::Obj;
-    return std::nullopt;
-}
+SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX
+may be a mesh's @name). Loads the scene, builds every texture as the texture command
+does, then mesh INDEX as the demo's build pass does without OpenGL (animated operations,
+then build operations; MESH_TEXT is skipped: 3D text is not part of the arrays), with
+PACK.pak as the asset pack, and writes its arrays.
+  .json  "positions", "texCoords", "normals" (arrays of floats), "corners"
+         ([position, normal, texCoord] indices) and "vertices" (the GPU-ready records:
+         position, normal, tangent, binormal, texCoord); floats in the shortest form
+         that reads back to the same 32-bit float, NaN and infinities as strings
+  .obj   v, vt, vn and f lines, for any model viewer
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec MESH_OPTIONS[] = {{"o", true, "-o OUT.json or -o OUT.obj is required"}, {"pack"}};
+
+enum class MeshFormat { Json, Obj };
 
 // A JSON number in the shortest form that reads back to the same float; JSON has no NaN or
 // infinity, so those are written as the strings "nan", "-nan", "inf", "-inf".
@@ -95,7 +106,7 @@ void writeObj(std::ostream& out, const MeshNode& mesh) {
 
 int runMesh(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& output = *parsed.option('o');  // a required option: given
-    const auto format = formatOf(output);
+    const auto format = formatBySuffix<MeshFormat>(output, {{".json", MeshFormat::Json}, {".obj", MeshFormat::Obj}});
     if (!format) return usageError(command, "the output file must end in .json or .obj", err);
     int code = 0;
     const auto scene = loadCommandScene(parsed, command, NodeCategory::Mesh, "mesh", err, code);
@@ -119,29 +130,9 @@ int runMesh(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
     return 0;
 }
 
-constexpr OptionSpec MESH_OPTIONS[] = {{"o", true, "-o OUT.json or -o OUT.obj is required"}, {"pack"}};
-
 }  // namespace
 
 extern constinit const ToolCommand MESH_COMMAND = {
-    .name = "mesh",
-    .summary = "one mesh of a scene as JSON or OBJ",
-    .usage =
-        "usage: orvane-tool mesh SCENE [--pack PACK.pak] INDEX -o OUT.json|OUT.obj\n"
-        "\n"
-        "SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX\n"
-        "may be a mesh's @name). Loads the scene, builds every texture as the texture command\n"
-        "does, then mesh INDEX as the demo's build pass does without OpenGL (animated operations,\n"
-        "then build operations; MESH_TEXT is skipped: 3D text is not part of the arrays), with\n"
-        "PACK.pak as the asset pack, and writes its arrays.\n"
-        "  .json  \"positions\", \"texCoords\", \"normals\" (arrays of floats), \"corners\"\n"
-        "         ([position, normal, texCoord] indices) and \"vertices\" (the GPU-ready records:\n"
-        "         position, normal, tangent, binormal, texCoord); floats in the shortest form\n"
-        "         that reads back to the same 32-bit float, NaN and infinities as strings\n"
-        "  .obj   v, vt, vn and f lines, for any model viewer\n"
-        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
-    .args = {MESH_OPTIONS, 2, 2, true},
-    .run = runMesh,
-};
+    "mesh", "one mesh of a scene as JSON or OBJ", MESH_USAGE, {MESH_OPTIONS, 2, 2, true}, runMesh};
 
 }  // namespace orvane::tool

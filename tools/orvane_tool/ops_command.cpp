@@ -11,6 +11,16 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view OPS_USAGE = R"(usage: orvane-tool ops [KIND|OP] [--markdown]
+
+Lists the operations the scene text compiler knows (all, those of one node kind such as
+'mesh', or one such as 'TEX_TWIRL'), each with its parameters: name, position, meaning
+with its unit, the useful range and the value that changes nothing or the usual default.
+--markdown prints every operation as the README's tables.
+)";
+
+constexpr OptionSpec OPS_OPTIONS[] = {{"markdown", false}};
+
 using scenetext::CategoryInfo;
 using scenetext::OpDoc;
 using scenetext::OpInfo;
@@ -80,26 +90,18 @@ int runOps(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& o
         }
     }
     if (!found)
-        return usageError(command, "'" + filter + "' is neither a node kind (texture, mesh, ...) nor an operation", err);
+        return usageError(command, "'" + filter + "' is neither a node kind (texture, mesh, ...) nor an operation",
+                          err);
     return 0;
 }
-
-constexpr OptionSpec OPS_OPTIONS[] = {{"markdown", false}};
 
 }  // namespace
 
 extern constinit const ToolCommand OPS_COMMAND = {
-    .name = "ops",
-    .summary = "the operations of scene text, each parameter's meaning, unit and range",
-    .usage =
-        "usage: orvane-tool ops [KIND|OP] [--markdown]\n"
-        "\n"
-        "Lists the operations the scene text compiler knows (all, those of one node kind such as\n"
-        "'mesh', or one such as 'TEX_TWIRL'), each with its parameters: name, position, meaning\n"
-        "with its unit, the useful range and the value that changes nothing or the usual default.\n"
-        "--markdown prints every operation as the README's tables.\n",
-    .args = {OPS_OPTIONS, 0, 1},
-    .run = runOps,
-};
+    "ops",
+    "the operations of scene text, each parameter's meaning, unit and range",
+    OPS_USAGE,
+    {OPS_OPTIONS, 0, 1},
+    runOps};
 
 }  // namespace orvane::tool

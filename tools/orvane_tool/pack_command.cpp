@@ -11,6 +11,15 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view PACK_USAGE = R"(usage: orvane-tool pack FILE... -o PACK.pak
+
+Writes an asset pack holding the files in the order given, each entry named by its
+file's base name. Refuses two files with the same base name and names longer than
+511 bytes; on an error writes no output file.
+)";
+
+constexpr OptionSpec PACK_OPTIONS[] = {{"o", true, "-o PACK.pak is required"}};
+
 int runPack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& output = *parsed.option('o');  // a required option: given
 
@@ -42,21 +51,12 @@ int runPack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostre
     return 0;
 }
 
-constexpr OptionSpec PACK_OPTIONS[] = {{"o", true, "-o PACK.pak is required"}};
-
 }  // namespace
 
-extern constinit const ToolCommand PACK_COMMAND = {
-    .name = "pack",
-    .summary = "files into an asset pack",
-    .usage =
-        "usage: orvane-tool pack FILE... -o PACK.pak\n"
-        "\n"
-        "Writes an asset pack holding the files in the order given, each entry named by its\n"
-        "file's base name. Refuses two files with the same base name and names longer than\n"
-        "511 bytes; on an error writes no output file.\n",
-    .args = {PACK_OPTIONS, 1, std::numeric_limits<std::size_t>::max()},
-    .run = runPack,
-};
+extern constinit const ToolCommand PACK_COMMAND = {"pack",
+                                                   "files into an asset pack",
+                                                   PACK_USAGE,
+                                                   {PACK_OPTIONS, 1, std::numeric_limits<std::size_t>::max()},
+                                                   runPack};
 
 }  // namespace orvane::tool

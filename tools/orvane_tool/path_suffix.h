@@ -3,7 +3,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace orvane::tool {
 
@@ -15,5 +17,15 @@ enum class LetterCase { Ignored, Exact };
 // lower case.
 bool endsWithAny(std::string_view path, std::initializer_list<std::string_view> suffixes,
                  LetterCase letterCase = LetterCase::Ignored);
+
+// The format an output file's name asks for: the first of `formats` whose suffix ends `path`
+// (letter case aside), or none.
+template <typename Format>
+std::optional<Format> formatBySuffix(std::string_view path,
+                                     std::initializer_list<std::pair<std::string_view, Format>> formats) {
+    for (const auto& [suffix, format] : formats)
+        if (endsWithAny(path, {suffix})) return format;
+    return std::nullopt;
+}
 
 }  // namespace orvane::tool

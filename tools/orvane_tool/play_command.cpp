@@ -17,6 +17,35 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view PLAY_USAGE =
+    R"(usage: orvane-tool play [SCENE [--pack PACK.pak] [--music M.ogg]] [--size WxH] [--fullscreen]
+
+Plays a scene with its music in a resizable window: SCENE is a binary scene script, or
+scene text when its name ends in .txt; without it the demo linked into this tool plays.
+The scene renders at WxH (default 1024x768) and is scaled into the window with its aspect
+kept (black bars top and bottom or at the sides); --fullscreen covers the desktop.
+
+keys:
+  Space               pause / resume (the music too)
+  Left / Right        seek 1 s back / forward; with Shift 10 s (within 0 to 145 s)
+  Home                restart from 0
+  [ / ]               mark the start / end of a loop at the current time
+  L                   loop the marked range on / off
+  F1                  overlay: time (and bar:beat with a tempo), camera, frame time, fps
+  Escape              quit
+
+Seeking sets the clock to the new time and updates every node there; particles carry on
+from their current state. The music restarts at the new time.
+
+When SCENE or PACK.pak changes on disk (checked twice a second) the scene is loaded and
+built again at the current time. A scene that does not load keeps the previous one playing
+(or a black frame) and shows the error on the overlay and on stderr; fix the file and it
+reloads. The music is read once.
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec PLAY_OPTIONS[] = {{"pack"}, {"music"}, {"size"}, {"fullscreen", false}};
+
 // Carries out one key's command; false for Quit.
 bool runCommand(Player& player, PlayerCommand command) {
     switch (command.action) {
@@ -95,40 +124,13 @@ int runPlay(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
     return 0;
 }
 
-constexpr OptionSpec PLAY_OPTIONS[] = {{"pack"}, {"music"}, {"size"}, {"fullscreen", false}};
-
 }  // namespace
 
 extern constinit const ToolCommand PLAY_COMMAND = {
-    .name = "play",
-    .summary = "the development player: a scene in a window, seeking, loops, live reload",
-    .usage =
-        "usage: orvane-tool play [SCENE [--pack PACK.pak] [--music M.ogg]] [--size WxH] [--fullscreen]\n"
-        "\n"
-        "Plays a scene with its music in a resizable window: SCENE is a binary scene script, or\n"
-        "scene text when its name ends in .txt; without it the demo linked into this tool plays.\n"
-        "The scene renders at WxH (default 1024x768) and is scaled into the window with its aspect\n"
-        "kept (black bars top and bottom or at the sides); --fullscreen covers the desktop.\n"
-        "\n"
-        "keys:\n"
-        "  Space               pause / resume (the music too)\n"
-        "  Left / Right        seek 1 s back / forward; with Shift 10 s (within 0 to 145 s)\n"
-        "  Home                restart from 0\n"
-        "  [ / ]               mark the start / end of a loop at the current time\n"
-        "  L                   loop the marked range on / off\n"
-        "  F1                  overlay: time (and bar:beat with a tempo), camera, frame time, fps\n"
-        "  Escape              quit\n"
-        "\n"
-        "Seeking sets the clock to the new time and updates every node there; particles carry on\n"
-        "from their current state. The music restarts at the new time.\n"
-        "\n"
-        "When SCENE or PACK.pak changes on disk (checked twice a second) the scene is loaded and\n"
-        "built again at the current time. A scene that does not load keeps the previous one playing\n"
-        "(or a black frame) and shows the error on the overlay and on stderr; fix the file and it\n"
-        "reloads. The music is read once.\n"
-        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
-    .args = {PLAY_OPTIONS, 0, 1, true},
-    .run = runPlay,
-};
+    "play",
+    "the development player: a scene in a window, seeking, loops, live reload",
+    PLAY_USAGE,
+    {PLAY_OPTIONS, 0, 1, true},
+    runPlay};
 
 }  // namespace orvane::tool

@@ -21,6 +21,24 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view RENDER_USAGE =
+    R"(usage: orvane-tool render [SCENE [--pack PACK.pak] [--music M.ogg]] --time T [--fps F] [--size WxH]
+                          -o OUT.png
+
+T is seconds, or BAR:BEAT (e.g. 17:1) when SCENE is scene text that declares a tempo.
+Builds everything as the demo does, then runs the clock from 0 to T seconds in fixed steps
+of 1/F seconds (default 60 fps) and writes the frame at T (default 640x480): exactly the
+picture the demo's main loop gives, drawing a frame after each step, but only the frames
+that picture reads are drawn, so a late T costs little more than an early one. SCENE is a
+binary scene script, or scene text when its name ends in .txt; without it the demo linked
+into this tool is rendered.
+Headless without a display (SDL's offscreen driver).
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec RENDER_OPTIONS[] = {
+    {"o"}, {"pack"}, {"music"}, {"time", true, "--time takes seconds from 0 to 145"}, {"fps"}, {"size"}};
+
 int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     double time = 0, fps = 60;
     int width = 640, height = 480;
@@ -40,8 +58,10 @@ int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     std::string error;
     // --time is read after the scene: BAR:BEAT needs the tempo scene text declares.
     if (!parseTime(t, files, time, error) || !(time >= 0 && time <= DEMO_END_TIME))
-        return usageError(command, "--time takes seconds (or BAR:BEAT with a tempo) from 0 to 145 s" +
-                                       (error.empty() ? std::string() : ": " + error), err);
+        return usageError(command,
+                          "--time takes seconds (or BAR:BEAT with a tempo) from 0 to 145 s" +
+                              (error.empty() ? std::string() : ": " + error),
+                          err);
 
     if (!openRenderContext(width, height, error)) {
         err << "orvane-tool render: " << error << '\n';
@@ -63,29 +83,9 @@ int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     return 0;
 }
 
-constexpr OptionSpec RENDER_OPTIONS[] = {
-    {"o"}, {"pack"}, {"music"}, {"time", true, "--time takes seconds from 0 to 145"}, {"fps"}, {"size"}};
-
 }  // namespace
 
 extern constinit const ToolCommand RENDER_COMMAND = {
-    .name = "render",
-    .summary = "one frame of a scene at a time, to a PNG",
-    .usage =
-        "usage: orvane-tool render [SCENE [--pack PACK.pak] [--music M.ogg]] --time T [--fps F] [--size WxH]\n"
-        "                          -o OUT.png\n"
-        "\n"
-        "T is seconds, or BAR:BEAT (e.g. 17:1) when SCENE is scene text that declares a tempo.\n"
-        "Builds everything as the demo does, then runs the clock from 0 to T seconds in fixed steps\n"
-        "of 1/F seconds (default 60 fps) and writes the frame at T (default 640x480): exactly the\n"
-        "picture the demo's main loop gives, drawing a frame after each step, but only the frames\n"
-        "that picture reads are drawn, so a late T costs little more than an early one. SCENE is a\n"
-        "binary scene script, or scene text when its name ends in .txt; without it the demo linked\n"
-        "into this tool is rendered.\n"
-        "Headless without a display (SDL's offscreen driver).\n"
-        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
-    .args = {RENDER_OPTIONS, 0, 1, true},
-    .run = runRender,
-};
+    "render", "one frame of a scene at a time, to a PNG", RENDER_USAGE, {RENDER_OPTIONS, 0, 1, true}, runRender};
 
 }  // namespace orvane::tool

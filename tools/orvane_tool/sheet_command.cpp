@@ -22,6 +22,23 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view SHEET_USAGE =
+    R"(usage: orvane-tool sheet [SCENE [--pack PACK.pak] [--music M.ogg]] [--every S] [--size WxH]
+                         [--columns N] [--fps F] [--from S] [--to S] -o SHEET.png
+
+Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at
+WxH (default 160x120) and lays them out N to a row (default 6), each labelled with its
+time and, when SCENE is scene text with a tempo, its bar:beat. One pass runs the clock
+in fixed steps of 1/F seconds (default 60) and draws the frames as render does, so each
+still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene
+script, or scene text when its name ends in .txt; without it the demo linked into this
+tool. Shows a progress bar on stderr; headless without a display.
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec SHEET_OPTIONS[] = {{"o"},    {"pack"},    {"music"}, {"every"}, {"fps"},
+                                        {"size"}, {"columns"}, {"from"},  {"to"}};
+
 struct SheetOptions {
     double every = 5.0, fps = 60.0, from = 0.0, to = DEMO_END_TIME;
     int width = 160, height = 120, columns = 6;
@@ -113,28 +130,13 @@ int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream&
     return 0;
 }
 
-constexpr OptionSpec SHEET_OPTIONS[] = {{"o"},    {"pack"},    {"music"}, {"every"}, {"fps"},
-                                        {"size"}, {"columns"}, {"from"},  {"to"}};
-
 }  // namespace
 
 extern constinit const ToolCommand SHEET_COMMAND = {
-    .name = "sheet",
-    .summary = "a contact sheet: stills of the timeline at a fixed step, labelled, in one PNG",
-    .usage =
-        "usage: orvane-tool sheet [SCENE [--pack PACK.pak] [--music M.ogg]] [--every S] [--size WxH]\n"
-        "                         [--columns N] [--fps F] [--from S] [--to S] -o SHEET.png\n"
-        "\n"
-        "Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at\n"
-        "WxH (default 160x120) and lays them out N to a row (default 6), each labelled with its\n"
-        "time and, when SCENE is scene text with a tempo, its bar:beat. One pass runs the clock\n"
-        "in fixed steps of 1/F seconds (default 60) and draws the frames as render does, so each\n"
-        "still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene\n"
-        "script, or scene text when its name ends in .txt; without it the demo linked into this\n"
-        "tool. Shows a progress bar on stderr; headless without a display.\n"
-        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
-    .args = {SHEET_OPTIONS, 0, 1, true},
-    .run = runSheet,
-};
+    "sheet",
+    "a contact sheet: stills of the timeline at a fixed step, labelled, in one PNG",
+    SHEET_USAGE,
+    {SHEET_OPTIONS, 0, 1, true},
+    runSheet};
 
 }  // namespace orvane::tool

@@ -18,6 +18,19 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view SYNTH_USAGE = R"(usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav] [--no-limits]
+
+Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and
+writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as
+16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on
+stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and
+writes no output file. A song with more than 64 notes starting on one step of a pattern,
+or more than 512 voices sounding at once (unison copies counted), is refused with
+FILE:LINE unless --no-limits is given.
+)";
+
+constexpr OptionSpec SYNTH_OPTIONS[] = {{"o", true, "-o OUT.ogg is required"}, {"wav"}, {"no-limits", false}};
+
 // Rendering takes about this share of the work, encoding the rest.
 constexpr double RENDER_SHARE = 0.6;
 constexpr int BAR_WIDTH = 40;
@@ -92,25 +105,9 @@ int runSynth(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostr
     return 0;
 }
 
-constexpr OptionSpec SYNTH_OPTIONS[] = {{"o", true, "-o OUT.ogg is required"}, {"wav"}, {"no-limits", false}};
-
 }  // namespace
 
 extern constinit const ToolCommand SYNTH_COMMAND = {
-    .name = "synth",
-    .summary = "a song text rendered to Ogg Vorbis",
-    .usage =
-        "usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav] [--no-limits]\n"
-        "\n"
-        "Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and\n"
-        "writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as\n"
-        "16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on\n"
-        "stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and\n"
-        "writes no output file. A song with more than 64 notes starting on one step of a pattern,\n"
-        "or more than 512 voices sounding at once (unison copies counted), is refused with\n"
-        "FILE:LINE unless --no-limits is given.\n",
-    .args = {SYNTH_OPTIONS, 1, 1},
-    .run = runSynth,
-};
+    "synth", "a song text rendered to Ogg Vorbis", SYNTH_USAGE, {SYNTH_OPTIONS, 1, 1}, runSynth};
 
 }  // namespace orvane::tool

@@ -12,17 +12,27 @@
 namespace orvane::tool {
 namespace {
 
-enum class ImageFormat { Tga, Png };
+constexpr std::string_view TEXTURE_USAGE =
+    R"(usage: orvane-tool texture SCENE [--pack PACK.pak] INDEX -o OUT.tga|OUT.png
 
-std::optional<ImageFormat> formatOf(const std::string& path) {
-    if (endsWithAny(path, {".tga"})) return ImageFormat::Tga;
-    if (endsWithAny(path, {".png"})) return ImageFormat::Png;
-    return std::nullopt;
-}
+SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX
+may be a texture's @name). Loads the scene, builds textures 0 to INDEX in script order
+as the demo's build pass does (build operations, then animated operations; store slots
+and the random state carry from one to the next), with PACK.pak as the asset pack, and
+writes texture INDEX.
+  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so
+        TEX_IMAGE of the file gives the texture back
+  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec TEXTURE_OPTIONS[] = {{"o", true, "-o OUT.tga or -o OUT.png is required"}, {"pack"}};
+
+enum class ImageFormat { Tga, Png };
 
 int runTexture(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& output = *parsed.option('o');  // a required option: given
-    const auto format = formatOf(output);
+    const auto format = formatBySuffix<ImageFormat>(output, {{".tga", ImageFormat::Tga}, {".png", ImageFormat::Png}});
     if (!format) return usageError(command, "the output file must end in .tga or .png", err);
     int code = 0;
     const auto scene = loadCommandScene(parsed, command, NodeCategory::Texture, "texture", err, code);
@@ -45,27 +55,9 @@ int runTexture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     return 0;
 }
 
-constexpr OptionSpec TEXTURE_OPTIONS[] = {{"o", true, "-o OUT.tga or -o OUT.png is required"}, {"pack"}};
-
 }  // namespace
 
 extern constinit const ToolCommand TEXTURE_COMMAND = {
-    .name = "texture",
-    .summary = "one texture of a scene as an image file",
-    .usage =
-        "usage: orvane-tool texture SCENE [--pack PACK.pak] INDEX -o OUT.tga|OUT.png\n"
-        "\n"
-        "SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX\n"
-        "may be a texture's @name). Loads the scene, builds textures 0 to INDEX in script order\n"
-        "as the demo's build pass does (build operations, then animated operations; store slots\n"
-        "and the random state carry from one to the next), with PACK.pak as the asset pack, and\n"
-        "writes texture INDEX.\n"
-        "  .tga  32-bit uncompressed, origin bottom left, pixels as the texture stores them, so\n"
-        "        TEX_IMAGE of the file gives the texture back\n"
-        "  .png  8-bit RGBA, row 0 of the texture at the bottom of the picture\n"
-        "A scene over the runaway-count limits is refused; --no-limits builds it anyway.\n",
-    .args = {TEXTURE_OPTIONS, 2, 2, true},
-    .run = runTexture,
-};
+    "texture", "one texture of a scene as an image file", TEXTURE_USAGE, {TEXTURE_OPTIONS, 2, 2, true}, runTexture};
 
 }  // namespace orvane::tool

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 #include "orvane_tool/output_file.h"
 #include "orvane_tool/pack_file.h"
@@ -11,6 +11,16 @@
 
 namespace orvane::tool {
 namespace {
+
+constexpr std::string_view UNPACK_USAGE = R"(usage: orvane-tool unpack PACK.pak -d DIR
+
+Writes every entry of the pack as a file named by the entry into DIR (made if missing).
+A malformed pack is refused with the byte offset of the entry that breaks it, and a
+pack whose entry names are not plain file names (a '/', '.', '..', empty) or repeat
+an earlier name is refused before anything is written.
+)";
+
+constexpr OptionSpec UNPACK_OPTIONS[] = {{"d", true, "-d DIR is required"}};
 
 int runUnpack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& directory = *parsed.option('d');  // a required option: given
@@ -42,37 +52,23 @@ int runUnpack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ost
         failedPath = (std::filesystem::path(directory) / entry.name).string();
         const std::span<const std::byte> data(pack->bytes.data() + entry.dataOffset, entry.size);
         files.push_back(std::make_unique<OutputFile>());
-        if (!files.back()->open(failedPath, error) || !files.back()->write(data, error) ||
-            !files.back()->finish(error))
+        if (!files.back()->open(failedPath, error) || !files.back()->write(data, error) || !files.back()->finish(error))
             break;
         error.clear();
     }
     for (std::size_t i = 0; error.empty() && i < files.size(); ++i)
         if (!files[i]->commit(error)) failedPath = files[i]->target();
     if (!error.empty()) {
-        files.clear();  // removes the temporary files
+        files.clear();                                              // removes the temporary files
         if (madeDirectory) std::filesystem::remove(directory, ec);  // only if empty
         return inputError(failedPath, "cannot write: " + error, err);
     }
     return 0;
 }
 
-constexpr OptionSpec UNPACK_OPTIONS[] = {{"d", true, "-d DIR is required"}};
-
 }  // namespace
 
 extern constinit const ToolCommand UNPACK_COMMAND = {
-    .name = "unpack",
-    .summary = "the entries of an asset pack as files",
-    .usage =
-        "usage: orvane-tool unpack PACK.pak -d DIR\n"
-        "\n"
-        "Writes every entry of the pack as a file named by the entry into DIR (made if missing).\n"
-        "A malformed pack is refused with the byte offset of the entry that breaks it, and a\n"
-        "pack whose entry names are not plain file names (a '/', '.', '..', empty) or repeat\n"
-        "an earlier name is refused before anything is written.\n",
-    .args = {UNPACK_OPTIONS, 1, 1},
-    .run = runUnpack,
-};
+    "unpack", "the entries of an asset pack as files", UNPACK_USAGE, {UNPACK_OPTIONS, 1, 1}, runUnpack};
 
 }  // namespace orvane::tool
