@@ -18,8 +18,8 @@ using Args = std::span<const std::string_view>;
 struct ParsedArgs;
 struct ToolCommand;
 
-// One option a command accepts. A one-letter name is written "-o VALUE"; a longer one
-// "--name VALUE" or "--name=VALUE", or "--name" alone when it takes no value (a flag).
+// One option a command accepts. A one-letter name is written "-o VALUE" (always with a value);
+// a longer one "--name VALUE" or "--name=VALUE", or "--name" alone when it takes no value (a flag).
 struct OptionSpec {
     std::string_view name;
     bool takesValue = true;
@@ -39,6 +39,7 @@ struct ArgSpec {
 
 using RunCommand = int (*)(const ToolCommand& command, const ParsedArgs& args, std::ostream& out, std::ostream& err);
 
+// Each command file defines one, in this field order: {name, summary, usage, args, run}.
 struct ToolCommand {
     std::string_view name;
     std::string_view summary;  // one line for the command list
