@@ -24,6 +24,7 @@
 #include "orvane_tool/frame_writer.h"
 #include "orvane_tool/interrupts.h"
 #include "orvane_tool/output_file.h"
+#include "orvane_tool/path_suffix.h"
 #include "orvane_tool/progress_bar.h"
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/tool_args.h"
@@ -34,6 +35,36 @@
 
 namespace orvane::tool {
 namespace {
+
+constexpr std::string_view CAPTURE_USAGE =
+    R"(usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]
+                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])
+
+Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,
+1024x768, 0 to 145 s), so every capture of the same content is the same. SCENE is a binary
+scene script, or scene text when its name ends in .txt; without it the demo linked into
+this tool is captured. A --from/--to range that holds no frame is a usage error.
+
+  OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg
+  OUT.mkv   H.264 with the Ogg Vorbis music as it is
+  DIR/      numbered PNG frames (frame_000000.png ...; libpng's fast compression) and
+            music.ogg
+  --check   no output: prints a hash of every Nth frame (default 60), the wall time per
+            frame including glFinish and the engine's CPU time per frame (min, median,
+            max, worst frame)
+
+--from S starts on exactly the picture render --time S gives. Frames are encoded on a
+worker thread while the next ones render.
+
+Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was
+captured. A video is written beside its destination and replaces it only when finished
+(an older file stays as it was when the capture fails or is stopped by TERM or a kill).
+Headless without a display (SDL's offscreen driver).
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
+                                          {"from"}, {"to"},   {"hash-every"}, {"check", false}};
 
 std::atomic<bool> interrupted{false};
 void onInterrupt(int) { interrupted = true; }
@@ -77,7 +108,7 @@ std::string timingLine(const char* what, const std::vector<double>& seconds) {
 
 bool isDirectoryOutput(const std::string& path) {
     struct stat st {};
-    return (!path.empty() && path.back() == '/') || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    return endsWithAny(path, {"/"}) || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 // The music in a temporary file for ffmpeg, removed when done (and by INT, TERM or HUP, through
@@ -91,33 +122,22 @@ struct TempFile {
     }
 };
 
-}  // namespace
-
-int runCapture(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("capture");
-    static constexpr std::string_view longNames[] = {"pack", "music", "fps", "size", "from", "to", "hash-every"};
-    static constexpr std::string_view flagNames[] = {"check"};
-    const auto parsed = parseArgs(args, command, "o", 0, 1, err, longNames, flagNames);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
+int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
     CaptureOptions o;
-    o.check = parsed->flag("check");
+    o.check = parsed.flag("check");
     double number = 0;
-    if (const std::string* v = parsed->option("fps")) {
+    if (const std::string* v = parsed.option("fps")) {
         if (!parseNumber(*v, number) || number < 1 || number > 1000 || number != static_cast<int>(number))
             return usageError(command, "--fps takes a whole number of frames per second (1-1000)", err);
         o.fps = static_cast<int>(number);
     }
-    if (const std::string* v = parsed->option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
+    if (const std::string* v = parsed.option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
         return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 1024x768", err);
-    if (const std::string* v = parsed->option("from"); v != nullptr && !parseNumber(*v, o.from))
+    if (const std::string* v = parsed.option("from"); v != nullptr && !parseNumber(*v, o.from))
         return usageError(command, "--from takes seconds", err);
-    if (const std::string* v = parsed->option("to"); v != nullptr && !parseNumber(*v, o.to))
+    if (const std::string* v = parsed.option("to"); v != nullptr && !parseNumber(*v, o.to))
         return usageError(command, "--to takes seconds", err);
-    if (const std::string* v = parsed->option("hash-every")) {
+    if (const std::string* v = parsed.option("hash-every")) {
         if (!parseNumber(*v, number) || !(number >= 1 && number <= 1e9))
             return usageError(command, "--hash-every takes a frame count (1 to 1e9)", err);
         o.hashEvery = static_cast<long>(number);
@@ -127,16 +147,16 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     // The first frame is the first step at or after --from; a range shorter than that holds none.
     if ((o.to - std::ceil(o.from * o.fps - 1e-9) / o.fps) * o.fps + 0.5 < 1.0)
         return usageError(command, "--from to --to holds no frame at " + std::to_string(o.fps) + " fps", err);
-    if (const std::string* v = parsed->option('o')) o.output = *v;
+    if (const std::string* v = parsed.option('o')) o.output = *v;
     if (o.output.empty() && !o.check)
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
-    if (!o.check && !isDirectoryOutput(o.output) && !hasExtension(o.output, {".mp4", ".mkv"}))
+    if (!o.check && !isDirectoryOutput(o.output) && !endsWithAny(o.output, {".mp4", ".mkv"}))
         return usageError(command, "-o takes OUT.mp4, OUT.mkv or a directory DIR/", err);
 
     // The content: a scene with its pack and music, or the demo linked into this tool.
     LoadedContent files;
     SceneContent content;
-    if (const int code = commandContent(*parsed, command, files, content, err); code != 0) return code;
+    if (const int code = commandContent(parsed, command, files, content, err); code != 0) return code;
     std::string error, ignoredError;
 
     const bool toDirectory = !o.check && isDirectoryOutput(o.output);
@@ -243,8 +263,8 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
         // ffmpeg exits with 0 even when it could not write the file's end (a full disk): read the
         // container back before it replaces anything.
         if (video && code == 0 && !videoFile.direct()) {
-            const VideoContainer container = hasExtension(o.output, {".mkv"}) ? VideoContainer::Matroska
-                                                                               : VideoContainer::Mp4;
+            const VideoContainer container =
+                endsWithAny(o.output, {".mkv"}) ? VideoContainer::Matroska : VideoContainer::Mp4;
             if (std::string problem = videoFileProblem(videoFile.writePath(), container); !problem.empty()) {
                 error = o.output + ": the video was not finished: " + problem;
                 code = 1;
@@ -268,5 +288,14 @@ int runCapture(Args args, std::ostream& out, std::ostream& err) {
     closeRenderContext();
     return code;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand CAPTURE_COMMAND = {
+    "capture",
+    "the demo rendered offline into a video, PNG frames or timing figures",
+    CAPTURE_USAGE,
+    {CAPTURE_OPTIONS, 0, 1, true},
+    runCapture};
 
 }  // namespace orvane::tool

@@ -7,16 +7,19 @@
 #include "scene_text/scene_text.h"
 
 namespace orvane::tool {
+namespace {
 
-int runDecompile(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("decompile");
-    const auto parsed = parseArgs(args, command, "o", 1, 1, err);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const std::string& input = parsed->positional[0];
+constexpr std::string_view DECOMPILE_USAGE = R"(usage: orvane-tool decompile SCENE.bin [-o SCENE.txt]
+
+Writes the script as scene text (to standard output without -o). Compiling the text
+gives back the same bytes. A truncated or malformed script is refused with the byte
+offset where it goes wrong.
+)";
+
+constexpr OptionSpec DECOMPILE_OPTIONS[] = {{"o"}};
+
+int runDecompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
+    const std::string& input = parsed.positional[0];
     const auto file = readScriptFile(input, Strictness::WholeFile, err);
     if (!file) return 1;
     if (file->read.scan.firstLongName != ScriptReader::NO_OFFSET)
@@ -27,7 +30,7 @@ int runDecompile(Args args, std::ostream& out, std::ostream& err) {
                           err);
 
     const std::string text = "# Orvane scene text, decompiled\n" + scenetext::decompileScene(file->read.document);
-    const std::string* output = parsed->option('o');
+    const std::string* output = parsed.option('o');
     if (output == nullptr) {
         out << text;
         return 0;
@@ -37,5 +40,10 @@ int runDecompile(Args args, std::ostream& out, std::ostream& err) {
         return inputError(*output, "cannot write: " + error, err);
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand DECOMPILE_COMMAND = {
+    "decompile", "a binary scene script to scene text", DECOMPILE_USAGE, {DECOMPILE_OPTIONS, 1, 1}, runDecompile};
 
 }  // namespace orvane::tool

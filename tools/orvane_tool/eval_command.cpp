@@ -13,6 +13,18 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view EVAL_USAGE = R"(usage: orvane-tool eval SCENE.bin NODE LIST INDEX TIME
+
+  NODE   texture:K, mesh:K, light:K, camera:K, particles:K (K counts from 0) or clock
+  LIST   anim or build
+  INDEX  the operation's position in that list, from 0
+  TIME   seconds
+
+Loads the script as the demo does, evaluates the operation's key-frames at TIME and
+prints its twelve parameters on one line, each in the shortest form that reads back
+to the same 32-bit float.
+)";
+
 // "texture:K", "mesh:K", "light:K", "camera:K", "particles:K" or "clock".
 bool parseNodeRef(std::string_view text, NodeCategory& category, int& index) {
     if (text == "clock") {
@@ -35,17 +47,8 @@ bool parseNodeRef(std::string_view text, NodeCategory& category, int& index) {
     return false;
 }
 
-}  // namespace
-
-int runEval(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("eval");
-    const auto parsed = parseArgs(args, command, "", 5, 5, err);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const std::vector<std::string>& a = parsed->positional;
+int runEval(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& a = parsed.positional;
     NodeCategory category{};
     int nodeIndex = 0;
     if (!parseNodeRef(a[1], category, nodeIndex))
@@ -83,5 +86,10 @@ int runEval(Args args, std::ostream& out, std::ostream& err) {
     out << '\n';
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand EVAL_COMMAND = {
+    "eval", "an operation's parameters at a time", EVAL_USAGE, {{}, 5, 5}, runEval};
 
 }  // namespace orvane::tool

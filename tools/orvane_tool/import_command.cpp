@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "mesh/mesh_file_format.h"
@@ -13,29 +14,23 @@
 namespace orvane::tool {
 namespace {
 
-constexpr std::string_view FLAG_CENTER = "--center";
-constexpr std::string_view FLAG_FLIP_V = "--flip-v";
-constexpr std::string_view OPTION_SCALE = "scale";
+constexpr std::string_view IMPORT_USAGE =
+    R"(usage: orvane-tool import MODEL -o OUT.msh [--scale S] [--center] [--flip-v]
 
-// The shared argument reader takes valued options only, so the two flags are taken out first
-// (up to a "--", and never where they stand as the value of --scale).
-std::vector<std::string_view> takeFlags(Args args, ImportOptions& options) {
-    std::vector<std::string_view> rest;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (!optionsEnded && arg == FLAG_CENTER) {
-            options.center = true;
-        } else if (!optionsEnded && arg == FLAG_FLIP_V) {
-            options.flipV = true;
-        } else {
-            optionsEnded = optionsEnded || arg == "--";
-            rest.push_back(arg);
-            if (!optionsEnded && arg == "--scale" && i + 1 < args.size()) rest.push_back(args[++i]);
-        }
-    }
-    return rest;
-}
+Converts a model in a format the model importer reads (OBJ, glTF 2.0, PLY, STL and
+others) into the mesh file the demo's MESH_FILE reads from an asset pack: every mesh of
+the model with its node transforms applied, triangulated (points and lines left out),
+each vertex a position with the first texture coordinate set ((0, 0) without one);
+corners with equal position and texture coordinate share a vertex. No normals are kept
+(MESH_NORMALS makes them). A model of more than 65,536 such vertices is refused.
+
+  --scale S  multiply positions by S (> 0), after --center
+  --center   move the middle of the bounding box to the origin
+  --flip-v   v := 1 - v, for texture coordinates counted from the top of the image
+)";
+
+constexpr OptionSpec IMPORT_OPTIONS[] = {
+    {"o", true, "-o OUT.msh is required"}, {"scale"}, {"center", false}, {"flip-v", false}};
 
 std::optional<float> positiveFloat(std::string_view text) {
     float value = 0.0f;
@@ -45,28 +40,18 @@ std::optional<float> positiveFloat(std::string_view text) {
     return value;
 }
 
-}  // namespace
-
-int runImport(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("import");
+int runImport(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
+    const std::string& output = *parsed.option('o');  // a required option: given
     ImportOptions options;
-    const std::vector<std::string_view> rest = takeFlags(args, options);
-    const std::string_view longOptions[] = {OPTION_SCALE};
-    const auto parsed = parseArgs(rest, command, "o", 1, 1, err, longOptions);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const std::string* output = parsed->option('o');
-    if (output == nullptr) return usageError(command, "-o OUT.msh is required", err);
-    if (const std::string* scale = parsed->option(OPTION_SCALE)) {
+    options.center = parsed.flag("center");
+    options.flipV = parsed.flag("flip-v");
+    if (const std::string* scale = parsed.option(std::string_view("scale"))) {
         const std::optional<float> value = positiveFloat(*scale);
         if (!value) return usageError(command, "--scale needs a positive number, not '" + *scale + "'", err);
         options.scale = *value;
     }
 
-    const std::string& input = parsed->positional[0];
+    const std::string& input = parsed.positional[0];
     std::string error;
     const std::optional<ImportedModel> model = importModel(input, options, error);
     if (!model) return inputError(input, error, err);
@@ -82,8 +67,13 @@ int runImport(Args args, std::ostream& out, std::ostream& err) {
                           err);
     const std::vector<std::uint16_t> indices(model->indices.begin(), model->indices.end());
     const std::vector<std::byte> bytes = writeMeshFile(model->vertices, indices);
-    if (!writeFileAtomically(*output, bytes, error)) return inputError(*output, "cannot write: " + error, err);
+    if (!writeFileAtomically(output, bytes, error)) return inputError(output, "cannot write: " + error, err);
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand IMPORT_COMMAND = {
+    "import", "a model (OBJ, glTF, PLY, STL, ...) to a mesh file", IMPORT_USAGE, {IMPORT_OPTIONS, 1, 1}, runImport};
 
 }  // namespace orvane::tool

@@ -8,6 +8,13 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view INFO_USAGE = R"(usage: orvane-tool info SCENE.bin
+
+Prints the records per node kind, the operations in first (anim) and second (build)
+lists, the keys, the length of the longest name, and the bytes the records take
+against the file size.
+)";
+
 struct ScriptCounts {
     int firstListOps = 0;
     int secondListOps = 0;
@@ -32,17 +39,8 @@ ScriptCounts countScript(const scenetext::SceneDocument& document) {
     return counts;
 }
 
-}  // namespace
-
-int runInfo(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("info");
-    const auto parsed = parseArgs(args, command, "", 1, 1, err);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const auto file = readScriptFile(parsed->positional[0], Strictness::AllowTrailing, err);
+int runInfo(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
+    const auto file = readScriptFile(parsed.positional[0], Strictness::AllowTrailing, err);
     if (!file) return 1;
     const scenetext::SceneDocument& document = file->read.document;
     const ScriptCounts counts = countScript(document);
@@ -61,5 +59,10 @@ int runInfo(Args args, std::ostream& out, std::ostream& err) {
         << "bytes consumed " << file->read.scan.stopOffset << " of " << file->bytes.size() << '\n';
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand INFO_COMMAND = {
+    "info", "counts of what a binary scene script holds", INFO_USAGE, {{}, 1, 1}, runInfo};
 
 }  // namespace orvane::tool

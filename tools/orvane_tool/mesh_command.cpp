@@ -1,12 +1,11 @@
 // orvane-tool mesh: one mesh of a scene built as the demo's build pass builds it, without
 // OpenGL, and written as JSON (its arrays and GPU-ready vertices) or as a Wavefront OBJ file.
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <sstream>
 
 #include "orvane_tool/file_io.h"
+#include "orvane_tool/path_suffix.h"
 #include "orvane_tool/scene_build.h"
 #include "orvane_tool/tool_args.h"
 #include "scene_text/value_format.h"
@@ -14,17 +13,24 @@
 namespace orvane::tool {
 namespace {
 
-enum class MeshFormat { Json, Obj };
+constexpr std::string_view MESH_USAGE = R"(usage: orvane-tool mesh SCENE [--pack PACK.pak] INDEX -o OUT.json|OUT.obj
 
-std::optional<MeshFormat> formatOf(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".json") return MeshFormat::Json;
-    if (extension == ".obj") return MeshFormat::Obj;
-    return std::nullopt;
-}
+SCENE is a binary scene script, or scene text when its name ends in .txt (then INDEX
+may be a mesh's @name). Loads the scene, builds every texture as the texture command
+does, then mesh INDEX as the demo's build pass does without OpenGL (animated operations,
+then build operations; MESH_TEXT is skipped: 3D text is not part of the arrays), with
+PACK.pak as the asset pack, and writes its arrays.
+  .json  "positions", "texCoords", "normals" (arrays of floats), "corners"
+         ([position, normal, texCoord] indices) and "vertices" (the GPU-ready records:
+         position, normal, tangent, binormal, texCoord); floats in the shortest form
+         that reads back to the same 32-bit float, NaN and infinities as strings
+  .obj   v, vt, vn and f lines, for any model viewer
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec MESH_OPTIONS[] = {{"o", true, "-o OUT.json or -o OUT.obj is required"}, {"pack"}};
+
+enum class MeshFormat { Json, Obj };
 
 // A JSON number in the shortest form that reads back to the same float; JSON has no NaN or
 // infinity, so those are written as the strings "nan", "-nan", "inf", "-inf".
@@ -98,23 +104,12 @@ void writeObj(std::ostream& out, const MeshNode& mesh) {
     }
 }
 
-}  // namespace
-
-int runMesh(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("mesh");
-    static constexpr std::string_view LONG_OPTIONS[] = {"pack"};
-    const auto parsed = parseArgs(args, command, "o", 2, 2, err, LONG_OPTIONS);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const std::string* output = parsed->option('o');
-    if (output == nullptr) return usageError(command, "-o OUT.json or -o OUT.obj is required", err);
-    const auto format = formatOf(*output);
+int runMesh(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
+    const std::string& output = *parsed.option('o');  // a required option: given
+    const auto format = formatBySuffix<MeshFormat>(output, {{".json", MeshFormat::Json}, {".obj", MeshFormat::Obj}});
     if (!format) return usageError(command, "the output file must end in .json or .obj", err);
     int code = 0;
-    const auto scene = loadCommandScene(*parsed, command, NodeCategory::Mesh, "mesh", err, code);
+    const auto scene = loadCommandScene(parsed, command, NodeCategory::Mesh, "mesh", err, code);
     if (!scene) return code;
     auto* mesh = dynamic_cast<MeshNode*>(&scene->node(NodeCategory::Mesh));
     {
@@ -130,9 +125,14 @@ int runMesh(Args args, std::ostream& out, std::ostream& err) {
         writeObj(text, *mesh);
     const std::string bytes = text.str();
     std::string error;
-    if (!writeFileAtomically(*output, std::as_bytes(std::span(bytes.data(), bytes.size())), error))
-        return inputError(*output, "cannot write: " + error, err);
+    if (!writeFileAtomically(output, std::as_bytes(std::span(bytes.data(), bytes.size())), error))
+        return inputError(output, "cannot write: " + error, err);
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand MESH_COMMAND = {
+    "mesh", "one mesh of a scene as JSON or OBJ", MESH_USAGE, {MESH_OPTIONS, 2, 2, true}, runMesh};
 
 }  // namespace orvane::tool

@@ -11,6 +11,16 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view OPS_USAGE = R"(usage: orvane-tool ops [KIND|OP] [--markdown]
+
+Lists the operations the scene text compiler knows (all, those of one node kind such as
+'mesh', or one such as 'TEX_TWIRL'), each with its parameters: name, position, meaning
+with its unit, the useful range and the value that changes nothing or the usual default.
+--markdown prints every operation as the README's tables.
+)";
+
+constexpr OptionSpec OPS_OPTIONS[] = {{"markdown", false}};
+
 using scenetext::CategoryInfo;
 using scenetext::OpDoc;
 using scenetext::OpInfo;
@@ -61,23 +71,13 @@ void printMarkdown(std::ostream& out) {
     }
 }
 
-}  // namespace
-
-int runOps(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("ops");
-    static constexpr std::array<std::string_view, 1> FLAGS = {"markdown"};
-    const auto parsed = parseArgs(args, command, "", 0, 1, err, {}, FLAGS);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    if (parsed->flag("markdown")) {
-        if (!parsed->positional.empty()) return usageError(command, "--markdown prints every operation", err);
+int runOps(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
+    if (parsed.flag("markdown")) {
+        if (!parsed.positional.empty()) return usageError(command, "--markdown prints every operation", err);
         printMarkdown(out);
         return 0;
     }
-    const std::string filter = parsed->positional.empty() ? std::string() : parsed->positional[0];
+    const std::string filter = parsed.positional.empty() ? std::string() : parsed.positional[0];
     bool found = false;
     for (int c = 0; c < NODE_CATEGORY_COUNT; ++c) {
         const CategoryInfo& category = scenetext::categoryInfo(static_cast<NodeCategory>(c));
@@ -90,8 +90,18 @@ int runOps(Args args, std::ostream& out, std::ostream& err) {
         }
     }
     if (!found)
-        return usageError(command, "'" + filter + "' is neither a node kind (texture, mesh, ...) nor an operation", err);
+        return usageError(command, "'" + filter + "' is neither a node kind (texture, mesh, ...) nor an operation",
+                          err);
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand OPS_COMMAND = {
+    "ops",
+    "the operations of scene text, each parameter's meaning, unit and range",
+    OPS_USAGE,
+    {OPS_OPTIONS, 0, 1},
+    runOps};
 
 }  // namespace orvane::tool

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,17 +24,6 @@ std::string directoryOf(const std::string& path) {
 std::string errnoText() { return std::strerror(errno); }
 
 }  // namespace
-
-bool hasExtension(std::string_view path, std::initializer_list<std::string_view> extensions) {
-    for (const std::string_view extension : extensions) {
-        if (path.size() < extension.size()) continue;
-        const std::string_view tail = path.substr(path.size() - extension.size());
-        if (std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
-            return true;
-    }
-    return false;
-}
 
 bool resolveOutputPath(const std::string& path, std::string& target, std::string& error) {
     target = path;

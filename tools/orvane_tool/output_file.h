@@ -9,10 +9,8 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace orvane::tool {
 
@@ -45,9 +43,6 @@ private:
     int fd_ = -1;
     bool direct_ = false, committed_ = false, registered_ = false;
 };
-
-// Whether `path` ends in one of `extensions` (".png"), letter case aside.
-bool hasExtension(std::string_view path, std::initializer_list<std::string_view> extensions);
 
 // The final target of `path` after following symbolic links (at most 40), the path itself when
 // it is no link. False with `error` set when a link cannot be read or the chain is too long.

@@ -7,16 +7,13 @@
 
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/pack_file.h"
+#include "orvane_tool/path_suffix.h"
 #include "orvane_tool/scene_limits.h"
 #include "orvane_tool/script_file.h"
 #include "scene_text/scene_text.h"
 
 namespace orvane::tool {
 namespace {
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::string& error, std::size_t maxBytes) {
     auto read = readFileBytes(path, error, maxBytes);
@@ -26,7 +23,7 @@ bool readInto(const std::string& path, std::vector<std::byte>& bytes, std::strin
 
 }  // namespace
 
-bool isSceneText(const std::string& path) { return endsWith(path, ".txt"); }
+bool isSceneText(const std::string& path) { return endsWithAny(path, {".txt"}, LetterCase::Exact); }
 
 bool readSceneTextFile(const std::string& path, std::string& text, std::string& error) {
     const auto bytes = readFileBytes(path, error, SCENE_INPUT_MAX);
@@ -97,7 +94,7 @@ int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedCon
     // which reloads files still being written, is the one that plays a cut script).
     const std::string& scene = args.positional[0];
     const scenetext::DocumentRead read = scenetext::readSceneDocument(files.script);
-    const bool isText = endsWith(scene, ".txt");
+    const bool isText = isSceneText(scene);
     if (!isText) {
         if (std::string problem = scriptProblem(read.scan, files.script.size(), Strictness::AllowTrailing);
             !problem.empty())

@@ -22,6 +22,23 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view SHEET_USAGE =
+    R"(usage: orvane-tool sheet [SCENE [--pack PACK.pak] [--music M.ogg]] [--every S] [--size WxH]
+                         [--columns N] [--fps F] [--from S] [--to S] -o SHEET.png
+
+Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at
+WxH (default 160x120) and lays them out N to a row (default 6), each labelled with its
+time and, when SCENE is scene text with a tempo, its bar:beat. One pass runs the clock
+in fixed steps of 1/F seconds (default 60) and draws the frames as render does, so each
+still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene
+script, or scene text when its name ends in .txt; without it the demo linked into this
+tool. Shows a progress bar on stderr; headless without a display.
+A scene over the runaway-count limits is refused; --no-limits builds it anyway.
+)";
+
+constexpr OptionSpec SHEET_OPTIONS[] = {{"o"},    {"pack"},    {"music"}, {"every"}, {"fps"},
+                                        {"size"}, {"columns"}, {"from"},  {"to"}};
+
 struct SheetOptions {
     double every = 5.0, fps = 60.0, from = 0.0, to = DEMO_END_TIME;
     int width = 160, height = 120, columns = 6;
@@ -44,43 +61,35 @@ std::vector<std::uint8_t> bottomUp(const RgbaImage& sheet) {
     return rows;
 }
 
-}  // namespace
-
-int runSheet(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("sheet");
-    static constexpr std::string_view longNames[] = {"pack", "music", "every", "fps", "size", "columns", "from", "to"};
-    const auto parsed = parseArgs(args, command, "o", 0, 1, err, longNames);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
+int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     SheetOptions o;
     double number = 0;
-    if (const std::string* v = parsed->option("every"); v != nullptr && (!parseNumber(*v, o.every) || !(o.every >= 0.01)))
+    if (const std::string* v = parsed.option("every");
+        v != nullptr && (!parseNumber(*v, o.every) || !(o.every >= 0.01)))
         return usageError(command, "--every takes seconds (at least 0.01)", err);
-    if (const std::string* v = parsed->option("fps"); v != nullptr && (!parseNumber(*v, o.fps) || !(o.fps >= 1 && o.fps <= 1000)))
+    if (const std::string* v = parsed.option("fps");
+        v != nullptr && (!parseNumber(*v, o.fps) || !(o.fps >= 1 && o.fps <= 1000)))
         return usageError(command, "--fps takes frames per second (1-1000)", err);
-    if (const std::string* v = parsed->option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
+    if (const std::string* v = parsed.option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
         return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 160x120", err);
-    if (const std::string* v = parsed->option("columns")) {
+    if (const std::string* v = parsed.option("columns")) {
         if (!parseNumber(*v, number) || number < 1 || number > 64 || number != std::floor(number))
             return usageError(command, "--columns takes a whole number from 1 to 64", err);
         o.columns = static_cast<int>(number);
     }
-    if (const std::string* v = parsed->option("from"); v != nullptr && !parseNumber(*v, o.from))
+    if (const std::string* v = parsed.option("from"); v != nullptr && !parseNumber(*v, o.from))
         return usageError(command, "--from takes seconds", err);
-    if (const std::string* v = parsed->option("to"); v != nullptr && !parseNumber(*v, o.to))
+    if (const std::string* v = parsed.option("to"); v != nullptr && !parseNumber(*v, o.to))
         return usageError(command, "--to takes seconds", err);
     if (!(o.from >= 0.0 && o.from <= o.to && o.to <= DEMO_END_TIME))
         return usageError(command, "--from and --to must lie in 0 to 145 s, --from not after --to", err);
-    if (const std::string* v = parsed->option('o')) o.output = *v;
+    if (const std::string* v = parsed.option('o')) o.output = *v;
     if (o.output.empty()) return usageError(command, "-o SHEET.png is required", err);
 
     LoadedContent files;
     SceneContent content;
-    if (const int code = commandContent(*parsed, command, files, content, err); code != 0) return code;
-    const std::optional<scenetext::Tempo> tempo = sceneTempo(*parsed);
+    if (const int code = commandContent(parsed, command, files, content, err); code != 0) return code;
+    const std::optional<scenetext::Tempo> tempo = sceneTempo(parsed);
 
     std::vector<double> times;
     for (int k = 0; o.from + k * o.every <= o.to + 1e-9; ++k) times.push_back(o.from + k * o.every);
@@ -120,5 +129,14 @@ int runSheet(Args args, std::ostream& out, std::ostream& err) {
     }
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand SHEET_COMMAND = {
+    "sheet",
+    "a contact sheet: stills of the timeline at a fixed step, labelled, in one PNG",
+    SHEET_USAGE,
+    {SHEET_OPTIONS, 0, 1, true},
+    runSheet};
 
 }  // namespace orvane::tool

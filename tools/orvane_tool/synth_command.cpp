@@ -18,6 +18,19 @@
 namespace orvane::tool {
 namespace {
 
+constexpr std::string_view SYNTH_USAGE = R"(usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav] [--no-limits]
+
+Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and
+writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as
+16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on
+stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and
+writes no output file. A song with more than 64 notes starting on one step of a pattern,
+or more than 512 voices sounding at once (unison copies counted), is refused with
+FILE:LINE unless --no-limits is given.
+)";
+
+constexpr OptionSpec SYNTH_OPTIONS[] = {{"o", true, "-o OUT.ogg is required"}, {"wav"}, {"no-limits", false}};
+
 // Rendering takes about this share of the work, encoding the rest.
 constexpr double RENDER_SHARE = 0.6;
 constexpr int BAR_WIDTH = 40;
@@ -44,22 +57,10 @@ private:
     int shown_ = -1;
 };
 
-}  // namespace
-
-int runSynth(Args args, std::ostream& out, std::ostream& err) {
-    const ToolCommand& command = commandNamed("synth");
-    static constexpr std::string_view LONG_OPTIONS[] = {"wav"};
-    static constexpr std::string_view FLAGS[] = {"no-limits"};
-    const auto parsed = parseArgs(args, command, "o", 1, 1, err, LONG_OPTIONS, FLAGS);
-    if (!parsed) return 2;
-    if (parsed->help) {
-        out << command.usage;
-        return 0;
-    }
-    const std::string* output = parsed->option('o');
-    if (output == nullptr) return usageError(command, "-o OUT.ogg is required", err);
-    const std::string* wavOutput = parsed->option(std::string_view("wav"));
-    const std::string& songPath = parsed->positional[0];
+int runSynth(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
+    const std::string& output = *parsed.option('o');  // a required option: given
+    const std::string* wavOutput = parsed.option(std::string_view("wav"));
+    const std::string& songPath = parsed.positional[0];
 
     std::string error;
     const auto bytes = readFileBytes(songPath, error, SONG_INPUT_MAX);
@@ -71,7 +72,7 @@ int runSynth(Args args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const synth::Song& song = std::get<synth::Song>(result);
-    if (!parsed->flag("no-limits")) {
+    if (!parsed.flag("no-limits")) {
         if (const auto breach =
                 synth::findSongLimitBreach(song, synth::scheduleSong(song, synth::SAMPLE_RATE), synth::SAMPLE_RATE)) {
             err << songPath << ':' << breach->line << ": " << breach->message << "; --no-limits renders it anyway\n";
@@ -83,7 +84,7 @@ int runSynth(Args args, std::ostream& out, std::ostream& err) {
     // path that cannot be written fails at once; they are renamed into place only when both
     // are whole, so a failed run leaves every file that existed before (the song too) as it was.
     OutputFile oggFile, wavFile;
-    if (!oggFile.open(*output, error)) return inputError(*output, "cannot write: " + error, err);
+    if (!oggFile.open(output, error)) return inputError(output, "cannot write: " + error, err);
     if (wavOutput != nullptr && !wavFile.open(*wavOutput, error))
         return inputError(*wavOutput, "cannot write: " + error, err);
 
@@ -95,13 +96,18 @@ int runSynth(Args args, std::ostream& out, std::ostream& err) {
                                [&](double done) { bar.show(RENDER_SHARE + done * (1.0 - RENDER_SHARE)); });
     if (ogg.empty()) return inputError(songPath, "the Vorbis encoder refused the stream", err);
 
-    if (!oggFile.write(ogg, error) || !oggFile.finish(error)) return inputError(*output, "cannot write: " + error, err);
+    if (!oggFile.write(ogg, error) || !oggFile.finish(error)) return inputError(output, "cannot write: " + error, err);
     if (wavOutput != nullptr &&
         (!wavFile.write(synth::wavBytes(samples, synth::SAMPLE_RATE), error) || !wavFile.finish(error)))
         return inputError(*wavOutput, "cannot write: " + error, err);
     if (wavOutput != nullptr && !wavFile.commit(error)) return inputError(*wavOutput, "cannot write: " + error, err);
-    if (!oggFile.commit(error)) return inputError(*output, "cannot write: " + error, err);
+    if (!oggFile.commit(error)) return inputError(output, "cannot write: " + error, err);
     return 0;
 }
+
+}  // namespace
+
+extern constinit const ToolCommand SYNTH_COMMAND = {
+    "synth", "a song text rendered to Ogg Vorbis", SYNTH_USAGE, {SYNTH_OPTIONS, 1, 1}, runSynth};
 
 }  // namespace orvane::tool

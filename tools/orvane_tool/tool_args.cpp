@@ -25,24 +25,45 @@ int inputError(const std::string& path, const std::string& message, std::ostream
 
 namespace {
 
-// "--name" or "--name=value" when name is one of `names`: the name, and the value if attached.
-std::optional<std::pair<std::string_view, std::optional<std::string_view>>> longOptionOf(
-    std::string_view arg, std::span<const std::string_view> names) {
+// A declared option by how it is written: a one-letter option ("-o", always with a value), a
+// long option with a value, or a flag.
+enum class OptionKind { Letter, Long, Flag };
+
+OptionKind kindOf(const OptionSpec& option) {
+    if (option.name.size() == 1) return OptionKind::Letter;
+    return option.takesValue ? OptionKind::Long : OptionKind::Flag;
+}
+
+bool declares(const ArgSpec& spec, OptionKind kind, std::string_view name) {
+    return std::any_of(spec.options.begin(), spec.options.end(),
+                       [&](const OptionSpec& option) { return kindOf(option) == kind && option.name == name; });
+}
+
+// "--name" or "--name=value" when name is a long option of `spec`: the name, and the value if
+// attached.
+std::optional<std::pair<std::string_view, std::optional<std::string_view>>> longOptionOf(std::string_view arg,
+                                                                                         const ArgSpec& spec) {
     if (arg.size() < 3 || arg.substr(0, 2) != "--") return std::nullopt;
     const std::string_view body = arg.substr(2);
     const std::size_t equals = body.find('=');
     const std::string_view name = body.substr(0, equals);
-    if (std::find(names.begin(), names.end(), name) == names.end()) return std::nullopt;
+    if (!declares(spec, OptionKind::Long, name)) return std::nullopt;
     if (equals == std::string_view::npos) return std::pair{name, std::optional<std::string_view>{}};
     return std::pair{name, std::optional<std::string_view>{body.substr(equals + 1)}};
 }
 
+bool given(const ParsedArgs& parsed, const OptionSpec& option) {
+    switch (kindOf(option)) {
+    case OptionKind::Letter: return parsed.option(option.name[0]) != nullptr;
+    case OptionKind::Long: return parsed.option(option.name) != nullptr;
+    case OptionKind::Flag: return parsed.flag(option.name);
+    }
+    return false;
+}
+
 }  // namespace
 
-std::optional<ParsedArgs> parseArgs(Args args, const ToolCommand& command, std::string_view optionLetters,
-                                    std::size_t minPositional, std::size_t maxPositional, std::ostream& err,
-                                    std::span<const std::string_view> longOptionNames,
-                                    std::span<const std::string_view> flagNames) {
+std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCommand& command, std::ostream& err) {
     ParsedArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -51,9 +72,9 @@ std::optional<ParsedArgs> parseArgs(Args args, const ToolCommand& command, std::
             parsed.help = true;
             return parsed;
         }
-        const auto longOption = optionsEnded ? std::nullopt : longOptionOf(arg, longOptionNames);
+        const auto longOption = optionsEnded ? std::nullopt : longOptionOf(arg, spec);
         const bool isFlag = !optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--" &&
-                            std::find(flagNames.begin(), flagNames.end(), arg.substr(2)) != flagNames.end();
+                            declares(spec, OptionKind::Flag, arg.substr(2));
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (isFlag) {
@@ -70,7 +91,7 @@ std::optional<ParsedArgs> parseArgs(Args args, const ToolCommand& command, std::
             }
             parsed.longOptions.emplace(longOption->first, longOption->second ? *longOption->second : args[++i]);
         } else if (!optionsEnded && arg.size() == 2 && arg[0] == '-' && arg[1] != '-' &&
-                   optionLetters.find(arg[1]) != std::string_view::npos) {
+                   declares(spec, OptionKind::Letter, arg.substr(1))) {
             if (i + 1 >= args.size()) {
                 usageError(command, std::string(arg) + " needs a value", err);
                 return std::nullopt;
@@ -88,10 +109,15 @@ std::optional<ParsedArgs> parseArgs(Args args, const ToolCommand& command, std::
             parsed.positional.emplace_back(arg);
         }
     }
-    if (parsed.positional.size() < minPositional || parsed.positional.size() > maxPositional) {
+    if (parsed.positional.size() < spec.minPositional || parsed.positional.size() > spec.maxPositional) {
         usageError(command, "wrong number of arguments", err);
         return std::nullopt;
     }
+    for (const OptionSpec& option : spec.options)
+        if (!option.requiredMessage.empty() && !given(parsed, option)) {
+            usageError(command, std::string(option.requiredMessage), err);
+            return std::nullopt;
+        }
     return parsed;
 }
 

@@ -1,6 +1,7 @@
-// Argument handling shared by the sub-commands: positional arguments, one-letter options that
-// take a value ("-o FILE"), long options that take a value ("--pack FILE" or "--pack=FILE"),
-// "--help", and "--" to end the options.
+// Argument handling for the sub-commands (runTool reads each command's arguments against its
+// ArgSpec): positional arguments, one-letter options that take a value ("-o FILE"), long options
+// that take a value ("--pack FILE" or "--pack=FILE"), flags ("--check"), "--help", and "--" to
+// end the options.
 #pragma once
 
 #include <algorithm>
@@ -36,14 +37,11 @@ struct ParsedArgs {
     }
 };
 
-// Reads the arguments against the command's accepted option letters (e.g. "o"), its long
-// option names (e.g. "pack", none by default), its flags (long options without a value, e.g.
-// "check") and its positional count range. On a usage error
-// prints it with the usage and returns empty.
-std::optional<ParsedArgs> parseArgs(Args args, const ToolCommand& command, std::string_view optionLetters,
-                                    std::size_t minPositional, std::size_t maxPositional, std::ostream& err,
-                                    std::span<const std::string_view> longOptionNames = {},
-                                    std::span<const std::string_view> flagNames = {});
+// Reads the arguments against `spec`: its options (a value option given twice, or without its
+// value, is an error), its positional count range and its required options. On a usage error
+// prints it with `command`'s usage and returns empty. "--help" or "-h" before a "--" stops the
+// reading with `help` set.
+std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCommand& command, std::ostream& err);
 
 const ToolCommand& commandNamed(std::string_view name);
 

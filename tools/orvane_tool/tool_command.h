@@ -1,8 +1,11 @@
-// orvane-tool's sub-commands. Each takes its arguments (after the sub-command's name) and two
-// streams, prints one clear message naming the file and the place on bad input, and returns
+// orvane-tool's sub-commands. Each command's file defines its ToolCommand: its name, usage
+// text, the arguments it accepts and the function that runs it. runTool reads the arguments
+// against that spec and answers --help, so a command's function starts from parsed arguments.
+// A command prints one clear message naming the file and the place on bad input and returns
 // the process exit code: 0 done, 1 bad input, 2 bad usage.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -12,33 +15,44 @@ namespace orvane::tool {
 
 using Args = std::span<const std::string_view>;
 
+struct ParsedArgs;
+struct ToolCommand;
+
+// One option a command accepts. A one-letter name is written "-o VALUE" (always with a value);
+// a longer one "--name VALUE" or "--name=VALUE", or "--name" alone when it takes no value (a flag).
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue = true;
+    // Not empty: the option must be given, and this is the usage error when it is not.
+    std::string_view requiredMessage = {};
+};
+
+// What a command accepts: its options, and how many positional arguments.
+struct ArgSpec {
+    std::span<const OptionSpec> options;
+    std::size_t minPositional = 0;
+    std::size_t maxPositional = 0;
+    // Builds a scene from a file: takes --no-limits anywhere before a "--" (runTool takes it
+    // out of the arguments and switches the runaway-count limits off for the run).
+    bool buildsScene = false;
+};
+
+using RunCommand = int (*)(const ToolCommand& command, const ParsedArgs& args, std::ostream& out, std::ostream& err);
+
+// Each command file defines one, in this field order: {name, summary, usage, args, run}.
 struct ToolCommand {
     std::string_view name;
     std::string_view summary;  // one line for the command list
     std::string_view usage;    // the whole --help text
-    int (*run)(Args args, std::ostream& out, std::ostream& err);
+    ArgSpec args;
+    RunCommand run;
+    // When set, prints what --help shows after the usage (lint's list of checks).
+    void (*moreHelp)(std::ostream& out) = nullptr;
 };
 
 std::span<const ToolCommand> toolCommands();
 
 // Runs orvane-tool with its arguments (program name excluded).
 int runTool(Args args, std::ostream& out, std::ostream& err);
-
-int runCompile(Args args, std::ostream& out, std::ostream& err);
-int runLint(Args args, std::ostream& out, std::ostream& err);
-int runOps(Args args, std::ostream& out, std::ostream& err);
-int runSheet(Args args, std::ostream& out, std::ostream& err);
-int runDecompile(Args args, std::ostream& out, std::ostream& err);
-int runInfo(Args args, std::ostream& out, std::ostream& err);
-int runEval(Args args, std::ostream& out, std::ostream& err);
-int runRender(Args args, std::ostream& out, std::ostream& err);
-int runCapture(Args args, std::ostream& out, std::ostream& err);
-int runPlay(Args args, std::ostream& out, std::ostream& err);
-int runPack(Args args, std::ostream& out, std::ostream& err);
-int runUnpack(Args args, std::ostream& out, std::ostream& err);
-int runList(Args args, std::ostream& out, std::ostream& err);
-int runTexture(Args args, std::ostream& out, std::ostream& err);
-int runMesh(Args args, std::ostream& out, std::ostream& err);
-int runSynth(Args args, std::ostream& out, std::ostream& err);
 
 }  // namespace orvane::tool

@@ -14,6 +14,7 @@
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/interrupts.h"
 #include "orvane_tool/output_file.h"
+#include "orvane_tool/path_suffix.h"
 
 extern char** environ;
 
@@ -32,7 +33,7 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
         std::snprintf(duration, sizeof duration, "%.6f", v.duration);
         a.insert(a.end(), {"-ss", start, "-t", duration, "-i", v.musicFile, "-map", "0:v", "-map", "1:a"});
         // MP4 carries AAC; Matroska takes the Ogg Vorbis stream as it is.
-        if (hasExtension(v.output, {".mkv"}))
+        if (endsWithAny(v.output, {".mkv"}))
             a.insert(a.end(), {"-c:a", "copy"});
         else
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
@@ -41,7 +42,7 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
     // temporary file ffmpeg writes has no extension to tell it.
     const std::string& path = v.writePath.empty() ? v.output : v.writePath;
     a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf",
-                       "18", "-pix_fmt", "yuv420p", "-f", hasExtension(v.output, {".mkv"}) ? "matroska" : "mp4",
+                       "18", "-pix_fmt", "yuv420p", "-f", endsWithAny(v.output, {".mkv"}) ? "matroska" : "mp4",
                        path[0] == '-' ? "./" + path : path});  // never an option
     return a;
 }
