@@ -8,7 +8,7 @@
 # A layer may include headers of its own folder and of every layer it uses, directly or through
 # one it uses. OWNS_HEADERS: system headers (by how their include path starts) that only this
 # layer may include. ALSO_INCLUDES: single headers outside those layers the layer still includes
-# (a stopgap; each one is a dependency the wrong way round to be removed).
+# (a stopgap, linked like a use; each one is a dependency the wrong way round to be removed).
 #
 # The same declarations drive the include check: orvane_layer_check() writes them to a file the
 # build's check script (cmake/check_layers.cmake) reads, and every layer library builds after
@@ -40,6 +40,12 @@ function(orvane_layer name)
   target_include_directories(orvane_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   list(TRANSFORM arg_USES PREPEND orvane_ OUTPUT_VARIABLE dep_targets)
   target_link_libraries(orvane_${name} PUBLIC ${dep_targets})
+  # A stopgap header's definitions live in its layer's library: link it too (CMake repeats
+  # static libraries that depend on each other on the link line).
+  foreach(header IN LISTS arg_ALSO_INCLUDES)
+    string(REGEX REPLACE "/.*" "" folder "${header}")
+    target_link_libraries(orvane_${name} PUBLIC orvane_${folder})
+  endforeach()
   add_dependencies(orvane_${name} orvane_layer_check)
 endfunction()
 
