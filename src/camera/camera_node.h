@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gl/screen_space.h"  // PERSPECTIVE_NEAR, PERSPECTIVE_FAR, cachedFov
 #include "scene/scene_node.h"
 #include "scene/vector_types.h"
 
@@ -52,15 +53,6 @@ struct OverlayRect {
     float height = 0.0f;
     Rgba colour{1.0f, 1.0f, 1.0f, 1.0f};  // modulates the texture; alpha drives the blend
 };
-
-// Near and far planes of every perspective projection; the near plane is the 32-bit 0.01
-// widened to double (0.009999999776482582).
-inline constexpr double PERSPECTIVE_NEAR = static_cast<double>(0.01f);
-inline constexpr double PERSPECTIVE_FAR = 100.0;
-
-// The fov for which applyView last loaded a projection (0 before the first); the screen-space
-// routines' resetProjection reads it too.
-extern float cachedFov;
 
 // The look-at up vector for a roll in degrees: (sin r, cos r, 0) with r the roll in radians as
 // a 32-bit float (pi taken as the float 3.14159).

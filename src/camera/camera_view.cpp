@@ -10,8 +10,6 @@
 
 namespace orvane {
 
-float cachedFov = 0.0f;
-
 Vec3 rollUpVector(float rollDegrees) {
     const float r = rollDegrees * 3.14159f * 2.0f / 360.0f;
     return {std::sin(r), std::cos(r), 0.0f};

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gl/gl_context.h"
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_text.h"
-#include "platform/gl_context.h"
 
 namespace orvane {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "mesh/mesh_file_format.h"
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 
 namespace orvane {
 namespace {

@@ -3,10 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "gl/gl_context.h"
 #include "mesh/mesh_math.h"
 #include "mesh/mesh_operations.h"
 #include "mesh/mesh_text.h"
-#include "platform/gl_context.h"
 
 namespace orvane {
 

@@ -27,7 +27,7 @@
 
 #include "scene/scene_node.h"
 #include "scene/vector_types.h"
-#include "shading/shader_program.h"
+#include "shading/mesh_material.h"
 
 namespace orvane {
 
@@ -94,18 +94,6 @@ void computeTangents(MeshGeometry& geometry);
 // Binds the geometry's buffers, points the vertex arrays into them and draws by its cull mode;
 // nothing without buffers. Needs the client states upload() enables.
 void drawGeometry(const MeshGeometry& geometry);
-
-// Surface description; a new record holds the defaults.
-struct MeshMaterial {
-    Rgba ambient{0.2f, 0.2f, 0.2f, 1.0f};
-    Rgba diffuse{0.85f, 0.85f, 0.85f, 1.0f};
-    Rgba specular{0.54f, 0.54f, 0.54f, 1.0f};
-    float shininess = 20.0f;
-    std::int32_t blendMode = 0;  // 0 opaque, 1 alpha-tested (alpha > 0), 2 alpha-blended
-    bool depthWrite = true;
-    bool useShader = false;
-    ShaderProgram program;
-};
 
 // 3D text (filled by MESH_TEXT, its lists made by uploadMeshText, drawn by drawMeshText):
 // display list listBase + c draws the glyph of byte c extruded by `depth` and advances by it.

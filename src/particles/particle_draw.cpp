@@ -3,9 +3,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "gl/gl_context.h"
+#include "gl/screen_space.h"
 #include "particles/particle_node.h"
-#include "platform/gl_context.h"
-#include "render/screen_space.h"
 #include "texture/texture_node.h"
 
 namespace orvane {
@@ -67,15 +67,6 @@ void ParticleNode::bindParticleTexture() const {
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
     texture->bind();
-}
-
-void particlePass(const NodeRegistry& registry, const ClockNode& clock) {
-    for (SceneNode& node : registry.list(NodeCategory::Particles)) {
-        auto* system = dynamic_cast<ParticleNode*>(&node);
-        if (system == nullptr || !clock.isLive(*system)) continue;
-        system->bindParticleTexture();
-        system->draw();
-    }
 }
 
 }  // namespace orvane

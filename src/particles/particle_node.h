@@ -71,8 +71,4 @@ public:
 // identity, so the next quad faces the viewer at its eye-space position.
 void billboard();
 
-// Binds the texture of and draws every particle system live at the clock's time, in registry
-// order.
-void particlePass(const NodeRegistry& registry, const ClockNode& clock);
-
 }  // namespace orvane

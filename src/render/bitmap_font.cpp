@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "gl/gl_context.h"
 #include "platform/bitmap_glyphs.h"
-#include "platform/gl_context.h"
 
 namespace orvane {
 

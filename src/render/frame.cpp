@@ -8,13 +8,13 @@
 
 #include <cmath>
 
-#include "particles/particle_node.h"
+#include "gl/gl_context.h"
+#include "gl/screen_space.h"
 #include "platform/display.h"
-#include "platform/gl_context.h"
+#include "render/light_pass.h"
 #include "render/mesh_pass.h"
+#include "render/particle_pass.h"
 #include "render/screen_effects.h"
-#include "render/screen_space.h"
-#include "shading/light_node.h"
 #include "shell/graphics.h"
 
 namespace orvane {

@@ -48,7 +48,7 @@ void sortMeshEntries(std::span<MeshDrawEntry> entries, bool nearFirst) {
 void drawSortedMeshes(std::span<MeshDrawEntry> entries, bool nearFirst) {
     sortMeshEntries(entries, nearFirst);
     for (const MeshDrawEntry& entry : entries) {
-        bindMeshTextures(*entry.mesh);
+        bindMeshTextures(entry.mesh->textures[0], entry.mesh->textures[1]);
         applyMaterial(entry.mesh->material);
         entry.mesh->draw();
         restoreMaterial(entry.mesh->material);

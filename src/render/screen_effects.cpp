@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "camera/camera_ops.h"
-#include "platform/gl_context.h"
-#include "render/screen_space.h"
+#include "gl/gl_context.h"
+#include "gl/screen_space.h"
 #include "scene/float_convert.h"
 #include "shell/graphics.h"
 

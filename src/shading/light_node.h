@@ -36,8 +36,4 @@ public:
 // nullptr. A light that is not live leaves its slot empty: later lights do not move down.
 std::array<LightNode*, LIGHT_SLOT_COUNT> lightSlots(const NodeRegistry& registry, const ClockNode& clock);
 
-// Enables and sends the light of every filled slot under its slot's number (setting its
-// glLight) and disables the OpenGL lights of the empty slots.
-void lightPass(const NodeRegistry& registry, const ClockNode& clock);
-
 }  // namespace orvane

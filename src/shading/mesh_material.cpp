@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/gl_context.h"
+#include "gl/gl_context.h"
 #include "texture/texture_node.h"
 
 namespace orvane {
@@ -32,11 +32,11 @@ void bindUnit(const TextureNode* texture, bool sphereMapped) {
 
 }  // namespace
 
-void bindMeshTextures(const MeshNode& mesh) {
+void bindMeshTextures(const TextureNode* base, const TextureNode* second) {
     glExt.glActiveTextureARB(GL_TEXTURE0_ARB);
-    bindUnit(mesh.textures[0], false);
+    bindUnit(base, false);
     glExt.glActiveTextureARB(GL_TEXTURE1_ARB);
-    bindUnit(mesh.textures[1], true);
+    bindUnit(second, true);
 }
 
 void applyMaterial(const MeshMaterial& material) {

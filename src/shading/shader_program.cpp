@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "gl/gl_context.h"
 #include "platform/display.h"
-#include "platform/gl_context.h"
 
 namespace orvane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "gl/gl_context.h"
 #include "platform/display.h"
-#include "platform/gl_context.h"
 #include "scene/float_convert.h"
 
 namespace orvane {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/gl_context.h"
+#include "gl/gl_context.h"
 #include "render/bitmap_font.h"
 #include "texture/texture_node.h"
 

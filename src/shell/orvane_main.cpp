@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
 #include "shell/demo.h"
-#include "shell/embedded_resources.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "platform/resources.h"
 #include "render/frame.h"
 #include "scene/active_registry.h"
+#include "scene/asset_pack.h"
 #include "scene/scene_loader.h"
 #include "shell/build_pass.h"
 #include "shell/graphics.h"
 #include "shell/node_factory.h"
-#include "texture/asset_pack.h"
 #include "texture/texture_work.h"
 
 namespace orvane {

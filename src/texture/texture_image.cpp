@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 #include "texture/texture_operations.h"
 #include "texture/texture_work.h"
 

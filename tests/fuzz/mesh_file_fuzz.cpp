@@ -15,7 +15,7 @@
 #include "mesh/mesh_file_format.h"
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 
 using namespace orvane;
 

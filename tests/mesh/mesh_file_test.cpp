@@ -11,7 +11,7 @@
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
 #include "mesh/mesh_test_support.h"
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 #include "texture/pack_test_support.h"
 
 namespace orvane {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl_context.h"
+#include "gl/gl_context.h"
 #include "shell/build_pass.h"
 
 namespace orvane {

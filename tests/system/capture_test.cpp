@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
 #include "scene_text/scene_text.h"
-#include "shell/embedded_resources.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane {

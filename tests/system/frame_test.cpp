@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "camera/camera_node.h"
+#include "gl/gl_context.h"
+#include "gl/screen_space.h"
 #include "orvane_tool/scene_content.h"
-#include "platform/gl_context.h"
-#include "render/screen_space.h"
+#include "render/light_pass.h"
 #include "shading/light_node.h"
 #include "shading/shader_program.h"
 #include "shell/graphics.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
-#include "shell/embedded_resources.h"
 #include "shell/scene_session.h"
 
 namespace orvane::test {

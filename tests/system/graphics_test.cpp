@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
 #include "shell/build_pass.h"
-#include "shell/embedded_resources.h"
 #include "shell/graphics.h"
 #include "system/gl_suite.h"
 

@@ -19,9 +19,9 @@
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
 #include "platform/display.h"
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
 #include "scene/active_registry.h"
-#include "shell/embedded_resources.h"
 #include "shell/graphics.h"
 #include "system/gl_suite.h"
 

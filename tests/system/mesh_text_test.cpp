@@ -18,9 +18,9 @@
 #include "mesh/mesh_ops.h"
 #include "mesh/mesh_text.h"
 #include "platform/display.h"
+#include "platform/embedded_resources.h"
 #include "platform/outline_glyphs.h"
 #include "platform/resources.h"
-#include "shell/embedded_resources.h"
 #include "shell/graphics.h"
 #include "system/gl_suite.h"
 

@@ -10,9 +10,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/embedded_resources.h"
 #include "platform/music_player.h"
 #include "platform/resources.h"
-#include "shell/embedded_resources.h"
 
 namespace orvane {
 namespace {

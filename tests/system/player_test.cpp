@@ -18,8 +18,8 @@
 #include <string>
 
 #include "orvane_tool/player.h"
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
-#include "shell/embedded_resources.h"
 #include "shell/scene_session.h"
 
 namespace orvane::player_test {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pack_test_support.h"
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 
 namespace orvane {
 namespace {

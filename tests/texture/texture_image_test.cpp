@@ -8,7 +8,7 @@
 
 #include "core_test_support.h"
 #include "pack_test_support.h"
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 #include "texture/texture_node.h"
 
 namespace orvane {

@@ -21,7 +21,7 @@
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
 #include "orvane_tool/tool_command.h"
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 #include "texture/pack_test_support.h"
 #include "tool/tool_run_support.h"
 

@@ -13,8 +13,8 @@
 #include "orvane_tool/interrupts.h"
 #include "orvane_tool/tool_command.h"
 #ifdef ORVANE_TOOL_WITH_DEMO
+#include "platform/embedded_resources.h"
 #include "platform/resources.h"
-#include "shell/embedded_resources.h"
 #endif
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "gl/gl_context.h"
 #include "orvane_tool/file_io.h"
 #include "orvane_tool/player_letterbox.h"
-#include "platform/gl_context.h"
 #include "render/frame.h"
 #include "scene/clock_node.h"
 

@@ -6,9 +6,9 @@
 #include "orvane_tool/scene_limits.h"
 #include "orvane_tool/script_file.h"
 #include "scene/active_registry.h"
+#include "scene/asset_pack.h"
 #include "scene/scene_loader.h"
 #include "shell/node_factory.h"
-#include "texture/asset_pack.h"
 #include "texture/texture_node.h"
 #include "texture/texture_work.h"
 

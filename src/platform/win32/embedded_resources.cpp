@@ -1,6 +1,6 @@
 // On Windows the demo's content sits in the executable's resource section (orvane.rc.in), found
 // through FindResourceA, so no blobs are linked in and the linked-resource table is empty.
-#include "shell/embedded_resources.h"
+#include "platform/embedded_resources.h"
 
 namespace orvane {
 

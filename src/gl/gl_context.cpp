@@ -1,4 +1,4 @@
-#include "platform/gl_context.h"
+#include "gl/gl_context.h"
 
 namespace orvane {
 

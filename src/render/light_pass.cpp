@@ -1,18 +1,11 @@
-// The OpenGL side of the lights: sending one light, and the light pass of the frame.
+// The light pass of the frame.
+#include "render/light_pass.h"
+
 #include <GL/gl.h>
 
 #include "shading/light_node.h"
 
 namespace orvane {
-
-void LightNode::applyLight() const {
-    const GLenum light = static_cast<GLenum>(GL_LIGHT0 + glLight);
-    glEnable(light);
-    glLightfv(light, GL_AMBIENT, ambient.data());
-    glLightfv(light, GL_DIFFUSE, diffuse.data());
-    glLightfv(light, GL_SPECULAR, specular.data());
-    glLightfv(light, GL_POSITION, position.data());
-}
 
 void lightPass(const NodeRegistry& registry, const ClockNode& clock) {
     const std::array<LightNode*, LIGHT_SLOT_COUNT> slots = lightSlots(registry, clock);

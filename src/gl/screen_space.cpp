@@ -1,12 +1,13 @@
-#include "render/screen_space.h"
+#include "gl/screen_space.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "camera/camera_node.h"
-#include "platform/gl_context.h"
+#include "gl/gl_context.h"
 
 namespace orvane {
+
+float cachedFov = 0.0f;
 
 void beginScreenSpace() {
     glMatrixMode(GL_PROJECTION);

@@ -8,6 +8,16 @@
 
 namespace orvane {
 
+// Near and far planes of every perspective projection; the near plane is the 32-bit 0.01
+// widened to double (0.009999999776482582).
+inline constexpr double PERSPECTIVE_NEAR = static_cast<double>(0.01f);
+inline constexpr double PERSPECTIVE_FAR = 100.0;
+
+// The fov for which the camera's applyView last loaded a projection (0 before the first);
+// resetProjection reads it too. It caches the projection in force, so it lives here with the
+// routines that load one.
+extern float cachedFov;
+
 void beginScreenSpace();
 void endScreenSpace();
 // The perspective of fov x 4/3 vertical degrees at aspect 4/3 (never the camera's aspect); a

@@ -1,6 +1,6 @@
 // The asset pack: the process's pack, the name look-up and cursor reading (layout in
 // asset_pack.h). Nothing here reads outside the pack's span.
-#include "texture/asset_pack.h"
+#include "scene/asset_pack.h"
 
 #include <algorithm>
 #include <cstdint>

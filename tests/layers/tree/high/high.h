@@ -1,0 +1,3 @@
+// Fixture for the layer check: the higher layer.
+#pragma once
+#include "low/low.h"

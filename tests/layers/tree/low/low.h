@@ -1,0 +1,3 @@
+// Fixture for the layer check: the lower layer.
+#pragma once
+#include <vector>
