@@ -135,14 +135,21 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
     const fs::path video = dir / "demo.mp4";
-    const std::vector<std::string> musicBefore = namesIn("/tmp", "orvane-capture-music-");
+    // The capture's temporary music file goes to $TMPDIR: a directory of this test's own, so other
+    // programs' files in /tmp do not count.
+    std::string tmpPattern = (fs::path(::testing::TempDir()) / "orvane_capture_tmp_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpPattern.data()), nullptr);
+    const fs::path tmp = tmpPattern;
+    const fs::path errors = dir.string() + ".errors";  // beside the directory, read while it runs
+    const bool hadTmp = getenv("TMPDIR") != nullptr;
+    const std::string savedTmp = hadTmp ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
     // KILL last: the killed tool's ffmpeg goes on by itself and may still create or write its
     // temporary file after the kill, which is what KILL is documented to leave behind.
     for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(signal);
         std::ofstream(video) << "an older file";
         // The demo linked into the tool, with its music.
-        const fs::path errors = fs::path(::testing::TempDir()) / "orvane_capture_errors";
         const pid_t pid = start({"capture", "--fps", "1000", "--size", "64x64", "-o", video.string()}, dir / "out", errors);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(waitForCaptureProgress(errors));
@@ -156,10 +163,12 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             EXPECT_NE(kept, "an older file");  // replaced by the finished video of what was captured
             EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demo.mp4", "out"}));
+            EXPECT_EQ(namesIn(tmp), std::vector<std::string>{});
         } else {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
             EXPECT_EQ(kept, "an older file");
             if (signal == SIGTERM) {
+                EXPECT_EQ(namesIn(tmp), std::vector<std::string>{});  // the music removed
                 // ffmpeg ended with the tool: no process still writes below the directory, and
                 // no temporary file appears later.
                 EXPECT_EQ(processesMentioning(dir.string()), 0);
@@ -168,11 +177,13 @@ TEST(Interrupts, AStoppedVideoCaptureLeavesAnOlderFileAsItWas) {
             }
         }
     }
-    // Only KILL may leave the music file behind; remove that one and compare.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::vector<std::string> musicAfter = namesIn("/tmp", "orvane-capture-music-");
-    EXPECT_LE(musicAfter.size(), musicBefore.size() + 1);
+    if (hadTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     fs::remove_all(dir);
+    fs::remove_all(tmp);
+    fs::remove(errors);
 }
 
 // TERM ends the capture's ffmpeg too (it runs in a process group of its own, so the signal does

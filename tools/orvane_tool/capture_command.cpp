@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <ostream>
@@ -189,8 +190,11 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
         std::optional<VideoEncoder> video;
         if (!o.check && !toDirectory) {
             if (!content.music.empty()) {
-                char name[] = "/tmp/orvane-capture-music-XXXXXX";
-                const int fd = mkstemp(name);
+                // In $TMPDIR when it is set, as other programs do; /tmp otherwise.
+                const char* tmp = std::getenv("TMPDIR");
+                std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                                   "/orvane-capture-music-XXXXXX";
+                const int fd = mkstemp(name.data());
                 if (fd >= 0) {
                     close(fd);
                     musicFile.path = name;
