@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <type_traits>
 
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
 
 namespace orvane {
@@ -32,42 +31,6 @@ TextureWork& work() { return *std::launder(reinterpret_cast<TextureWork*>(workSt
 struct SeedAtStartUp {
     SeedAtStartUp() { work().textureSeed = TEXTURE_SEED_START; }
 } seedAtStartUp;
-
-// ---- dispatch table ------------------------------------------------------------------------
-
-using TextureOpFunction = void (*)(TexturePixels, const Operation&);
-
-struct TextureOpEntry {
-    TextureOpFunction run;
-    bool generator;  // draws into the generator layer, which is then combined into the image
-};
-
-// Indexed by type; TEX_RESIZE (22, handled by the node) and every type above have no entry.
-constexpr TextureOpEntry TEXTURE_OPS[] = {
-    {generateFill, true},      // TEX_FILL
-    {generateRect, true},      // TEX_RECT
-    {generateDisc, true},      // TEX_DISC
-    {generateChecker, true},   // TEX_CHECKER
-    {generatePlasma, true},    // TEX_PLASMA
-    {generateNoise, true},     // TEX_NOISE
-    {generateDots, true},      // TEX_DOTS
-    {generateClouds, true},    // TEX_CLOUDS
-    {filterBlur, false},       // TEX_BLUR
-    {filterInvert, false},     // TEX_INVERT
-    {distortRotozoom, false},  // TEX_ROTOZOOM
-    {distortTwirl, false},     // TEX_TWIRL
-    {filterContrast, false},   // TEX_CONTRAST
-    {filterTint, false},       // TEX_TINT
-    {storeImage, false},       // TEX_STORE
-    {storeClearImage, false},  // TEX_STORE_CLEAR
-    {recallImage, false},      // TEX_RECALL
-    {clearImage, false},       // TEX_CLEAR
-    {filterEmboss, false},     // TEX_EMBOSS
-    {filterGlow, false},       // TEX_GLOW
-    {filterNormalMap, false},  // TEX_NORMALMAP
-    {importImage, false},      // TEX_IMAGE
-};
-static_assert(std::size(TEXTURE_OPS) == TEX_RESIZE);
 
 }  // namespace
 
@@ -114,10 +77,12 @@ void applyTextureOp(std::span<std::uint32_t> image, const Operation& op) {
     std::fill(layer.begin(), layer.end(), 0u);
 
     // An image smaller than the working size would send the operations outside it.
-    if (type >= std::size(TEXTURE_OPS) || image.size() < pixels) return;
-    const TextureOpEntry& entry = TEXTURE_OPS[type];
+    // Types past the table, and the one the node handles (TEX_RESIZE), do nothing here.
+    if (type >= TEXTURE_OPS.size() || image.size() < pixels) return;
+    const TextureOpDecl& entry = TEXTURE_OPS[type];
+    if (entry.role == TextureOpRole::Node) return;
     const TexturePixels target = image.first(pixels);
-    if (entry.generator) {
+    if (entry.role == TextureOpRole::Generator) {
         entry.run(layer, op);
         combineLayer(target, layer, mode);
     } else {
