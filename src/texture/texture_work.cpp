@@ -12,6 +12,7 @@
 
 #include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
+#include "texture/texture_param_math.h"
 
 namespace orvane {
 namespace {
@@ -41,8 +42,7 @@ void resetTextureWork() {
     work().textureSeed = TEXTURE_SEED_START;
 }
 
-// workLog2 counts doublings from 2 up to n, starting at 1: exact for powers of two from 2 up,
-// and 1 for n = 1. The products wrap instead of overflowing for edge lengths no texture has.
+// The products wrap instead of overflowing for edge lengths no texture has.
 void setWorkingSize(std::int32_t n) {
     TextureWork& w = work();
     const auto pixels = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(n);
@@ -50,9 +50,7 @@ void setWorkingSize(std::int32_t n) {
     w.workPixels = static_cast<std::int32_t>(pixels);
     w.workBytes = static_cast<std::int32_t>(pixels * 4u);
     w.workInvSize = 1.0f / static_cast<float>(n);
-    std::uint8_t log2 = 1;
-    for (std::int64_t a = 2; a < n; a *= 2) ++log2;
-    w.workLog2 = log2;
+    w.workLog2 = texmath::workLog2For(n);
 }
 
 // A 15-bit linear congruential generator with the full period of 32768 states. The divisor
