@@ -43,8 +43,7 @@ void CameraNode::applyOp(Operation& op) { runOpFromTable<CAMERA_OPS>(*this, op);
 void applyCameraView(CameraNode& camera, const Operation& op) {
     constexpr OpParams P = opParams(CAMERA_OPS, CAM_VIEW);
     camera.eye = {op.param(P["eye_x"]) / 32.0f, op.param(P["eye_y"]) / 32.0f, op.param(P["eye_z"]) / 32.0f};
-    camera.target = {op.param(P["target_x"]) / 32.0f, op.param(P["target_y"]) / 32.0f,
-                     op.param(P["target_z"]) / 32.0f};
+    camera.target = {op.param(P["target_x"]) / 32.0f, op.param(P["target_y"]) / 32.0f, op.param(P["target_z"]) / 32.0f};
     camera.roll = op.param(P["roll"]);
 }
 

@@ -21,7 +21,8 @@ void applyParticleGravity(ParticleNode& system, const Operation& op);  // PART_G
 
 inline constexpr std::array<ParticleOpDecl, 4> PARTICLE_OPS{{
     {ORVANE_OP(PART_EMITTER), applyParticleEmitter, {{"x", "y", "z", "rot_x", "rot_y", "rot_z"}}},
-    {ORVANE_OP(PART_SHAPE), applyParticleShape,
+    {ORVANE_OP(PART_SHAPE),
+     applyParticleShape,
      {{"count", "", "", "speed", "fade_rate", "", "half_size", "spread_x", "spread_z", "red", "green", "blue"}}},
     {ORVANE_OP(PART_TEXTURE), applyParticleTexture, {{"texture"}}},
     {ORVANE_OP(PART_GRAVITY), applyParticleGravity, {{"x", "y", "z", "scale"}}},

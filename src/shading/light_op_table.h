@@ -19,9 +19,10 @@ void applyLightColours(LightNode& light, const Operation& op);   // LIGHT_COLOUR
 
 inline constexpr std::array<LightOpDecl, 2> LIGHT_OPS{{
     {ORVANE_OP(LIGHT_POSITION), applyLightPosition, {{"x", "y", "z"}}},
-    {ORVANE_OP(LIGHT_COLOURS), applyLightColours,
-     {{"ambient_red", "ambient_green", "ambient_blue", "diffuse_red", "diffuse_green", "diffuse_blue",
-       "specular_red", "specular_green", "specular_blue"}}},
+    {ORVANE_OP(LIGHT_COLOURS),
+     applyLightColours,
+     {{"ambient_red", "ambient_green", "ambient_blue", "diffuse_red", "diffuse_green", "diffuse_blue", "specular_red",
+       "specular_green", "specular_blue"}}},
 }};
 static_assert(opsDenseByType(LIGHT_OPS));
 

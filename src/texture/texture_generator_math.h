@@ -1,7 +1,7 @@
 // Arithmetic the texture generators share (internal to texture_generators.cpp,
 // texture_plasma.cpp, texture_clouds.cpp and their tests): parameter reading and the 256ths
-// scaling (from texture_param_math.h), colour packing, and the double-precision truncation and rounding the generators are
-// defined with.
+// scaling (from texture_param_math.h), colour packing, and the double-precision truncation and rounding the generators
+// are defined with.
 #pragma once
 
 #include <cstdint>

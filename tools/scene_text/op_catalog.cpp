@@ -80,7 +80,6 @@ constexpr std::array<std::string_view, EDGE_MODE_COUNT> kEdgeNames =
     }});
 static_assert(noGaps(kEdgeNames));
 
-
 constexpr std::array<WordField, 3> kTextureFields{{
     {"blend", COMBINE_MODE_SHIFT, COMBINE_MODE_WIDTH, kBlendNames},
     {"smooth", OP_SMOOTH_SHIFT, 1, {}},
