@@ -7,13 +7,14 @@
 #include <cmath>
 
 #include "camera/camera_node.h"
+#include "scene/demo_math.h"
 
 namespace orvane {
 
 float cachedFov = 0.0f;
 
 Vec3 rollUpVector(float rollDegrees) {
-    const float r = rollDegrees * 3.14159f * 2.0f / 360.0f;
+    const float r = degreesToRadians(rollDegrees);
     return {std::sin(r), std::cos(r), 0.0f};
 }
 

@@ -2,6 +2,7 @@
 
 #include "particles/particle_op_table.h"
 #include "scene/active_registry.h"
+#include "scene/demo_math.h"
 #include "scene/float_convert.h"
 #include "texture/texture_node.h"
 
@@ -10,8 +11,8 @@ namespace orvane {
 std::uint32_t particleSeed = PARTICLE_SEED_START;
 
 float particleRandom() {
-    particleSeed = (particleSeed * 15625u + 1u) & 0x7FFFu;
-    return static_cast<float>(particleSeed) / 32678.0f;
+    particleSeed = nextRandom15(particleSeed);
+    return static_cast<float>(particleSeed) / static_cast<float>(RANDOM15_DIVISOR);
 }
 
 bool stepParticle(Particle& particle, float dt) {

@@ -7,6 +7,7 @@
 #include "camera/camera_op_table.h"
 #include "platform/gl_context.h"
 #include "render/screen_space.h"
+#include "scene/demo_math.h"
 #include "scene/float_convert.h"
 #include "shell/graphics.h"
 
@@ -41,7 +42,7 @@ GlowCopy glowCopy(const GlowSettings& glow, int i, int screenW) {
 }
 
 ScreenOffset ringBlurOffset(float radius, int j, int n) {
-    const float angle = static_cast<float>(j) / static_cast<float>(n) * 360.0f * 3.14159f * 2.0f / 360.0f;
+    const float angle = degreesToRadians(static_cast<float>(j) / static_cast<float>(n) * 360.0f);
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 

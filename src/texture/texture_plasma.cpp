@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "scene/demo_math.h"
 #include "texture/texture_generator_math.h"
 #include "texture/texture_op_table.h"
 
@@ -23,8 +24,8 @@ using namespace generator;
 
 namespace {
 
-// The phase constant is the decimal 3.14159 as a 32-bit float (3.1415901184...), not pi.
-constexpr float PLASMA_PI = 3.14159f;
+// The phase constant is the short pi of scene/demo_math.h (3.1415901184...), not pi.
+constexpr float PLASMA_PI = SHORT_PI;
 
 float plasmaPhase(float invSize, float shift) {
     return static_cast<float>(2.0 * static_cast<double>(invSize) * static_cast<double>(shift) *

@@ -10,6 +10,7 @@
 #include <new>
 #include <type_traits>
 
+#include "scene/demo_math.h"
 #include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_param_math.h"
@@ -53,12 +54,11 @@ void setWorkingSize(std::int32_t n) {
     w.workLog2 = texmath::workLog2For(n);
 }
 
-// A 15-bit linear congruential generator with the full period of 32768 states. The divisor
-// is 32678, so results run slightly above 1.
+// The 15-bit generator of scene/demo_math.h on the texture seed, in double.
 double textureRandom() {
     TextureWork& w = work();
-    w.textureSeed = static_cast<std::int32_t>((static_cast<std::uint32_t>(w.textureSeed) * 15625u + 1u) & 0x7FFFu);
-    return static_cast<double>(w.textureSeed) / 32678.0;
+    w.textureSeed = static_cast<std::int32_t>(nextRandom15(static_cast<std::uint32_t>(w.textureSeed)));
+    return static_cast<double>(w.textureSeed) / RANDOM15_DIVISOR;
 }
 
 void applyTextureOp(std::span<std::uint32_t> image, const Operation& op) {
