@@ -7,11 +7,12 @@
 #include <cmath>
 
 #include "camera/camera_node.h"
+#include "scene/demo_math.h"
 
 namespace orvane {
 
 Vec3 rollUpVector(float rollDegrees) {
-    const float r = rollDegrees * 3.14159f * 2.0f / 360.0f;
+    const float r = degreesToRadians(rollDegrees);
     return {std::sin(r), std::cos(r), 0.0f};
 }
 

@@ -21,10 +21,6 @@ bool hasExtension(const char* extensions, std::string_view name) {
     }
 }
 
-bool hasExtension(std::string_view name) {
-    return hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
-}
-
 void setTextureUnits(bool unit0On, bool unit1On) {
     auto enable = [](bool on) { on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D); };
     glExt.glClientActiveTextureARB(GL_TEXTURE1_ARB);

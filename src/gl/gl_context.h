@@ -57,7 +57,6 @@ extern bool geometryDrawsOn;
 
 // Whether `extensions` (a GL_EXTENSIONS string) lists `name` as a whole entry.
 bool hasExtension(const char* extensions, std::string_view name);
-bool hasExtension(std::string_view name);  // in the current context
 
 // 2D texturing on texture units 1 and 0; unit 0 is active afterwards.
 void setTextureUnits(bool unit0On, bool unit1On);

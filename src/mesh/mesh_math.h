@@ -5,14 +5,14 @@
 
 #include <cmath>
 
+#include "scene/demo_math.h"
 #include "scene/vector_types.h"
 
 namespace orvane::meshmath {
 
-// The angle unit conversion of mesh operations: degrees * 3.14159 * 2 / 360, with pi as
-// the float 3.14159012 (not the exact pi).
-inline constexpr float PI = 3.14159f;
-inline float degreesToRadians(float degrees) { return degrees * PI * 2.0f / 360.0f; }
+// The angle unit conversion and short pi of every node kind (scene/demo_math.h).
+inline constexpr float PI = SHORT_PI;
+using orvane::degreesToRadians;
 
 inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

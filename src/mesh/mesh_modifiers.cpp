@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "mesh/mesh_math.h"
-#include "mesh/mesh_operations.h"
+#include "mesh/mesh_op_table.h"
 #include "scene/active_registry.h"
 #include "scene/float_convert.h"
 #include "texture/texture_node.h"
@@ -42,9 +42,13 @@ Vec3 cornerPosition(const MeshNode& mesh, std::size_t corner) {
 // Parameters 0-2 translation x32, 3-5 rotation about X, Y, Z in degrees, 6-8 scale in percent
 // added to 100. Every position p becomes p * S * R + t; normals and texture coordinates stay.
 void bakeTransform(MeshNode& mesh, const Operation& op) {
-    const Vec3 t{op.param(0) / 32.0f, op.param(1) / 32.0f, op.param(2) / 32.0f};
-    const Vec3 angles{degreesToRadians(op.param(3)), degreesToRadians(op.param(4)), degreesToRadians(op.param(5))};
-    const Vec3 s{(op.param(6) + 100.0f) / 100.0f, (op.param(7) + 100.0f) / 100.0f, (op.param(8) + 100.0f) / 100.0f};
+    constexpr OpParams P = opParams(MESH_OPS, MESH_BAKE_TRANSFORM);
+    auto p = [&op](int i) { return op.param(i); };
+    const Vec3 t{p(P["x"]) / 32.0f, p(P["y"]) / 32.0f, p(P["z"]) / 32.0f};
+    const Vec3 angles{degreesToRadians(p(P["rot_x"])), degreesToRadians(p(P["rot_y"])),
+                      degreesToRadians(p(P["rot_z"]))};
+    const Vec3 s{(p(P["scale_x"]) + 100.0f) / 100.0f, (p(P["scale_y"]) + 100.0f) / 100.0f,
+                 (p(P["scale_z"]) + 100.0f) / 100.0f};
     const Mat3 m = scaledRotation(angles, s);
     for (Vec3& p : mesh.positions) p = p * m + t;
 }
@@ -103,8 +107,9 @@ std::vector<Vec3> smoothNormalsByDefinition(const MeshNode& mesh, const std::vec
 // the position (positions that merely coincide stay apart); otherwise flat normals, one per
 // triangle. A position no triangle uses gets (0, 0, 0).
 void computeNormals(MeshNode& mesh, const Operation& op) {
+    constexpr OpParams P = opParams(MESH_OPS, MESH_NORMALS);
     const std::vector<Vec3> faces = faceNormals(mesh);
-    if (op.param(0) > 0.0f) {
+    if (op.param(P["smoothing"]) > 0.0f) {
         mesh.normals = smoothNormals(mesh, faces);
         for (MeshCorner& corner : mesh.corners) corner.normalIndex = corner.positionIndex;
         return;
@@ -117,8 +122,9 @@ void computeNormals(MeshNode& mesh, const Operation& op) {
 // position turns about the Y axis through the origin (not through the centre) by an angle
 // that grows with its distance from the centre; y never changes.
 void twistPositions(MeshNode& mesh, const Operation& op) {
-    const float k = degreesToRadians(op.param(0));
-    const Vec3 c{op.param(3) / 32.0f, op.param(4) / 32.0f, op.param(5) / 32.0f};
+    constexpr OpParams P = opParams(MESH_OPS, MESH_TWIST);
+    const float k = degreesToRadians(op.param(P["strength"]));
+    const Vec3 c{op.param(P["centre_x"]) / 32.0f, op.param(P["centre_y"]) / 32.0f, op.param(P["centre_z"]) / 32.0f};
     for (Vec3& p : mesh.positions) {
         const Vec3 d = c - p;
         const float angle = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) * k * 10.0f;
@@ -131,8 +137,9 @@ void twistPositions(MeshNode& mesh, const Operation& op) {
 // Parameters 0, 1 offset in hundredths; 3, 4 scale in percent added to 100:
 // (u, v) := (scale.u u + offset.u, scale.v v + offset.v).
 void transformTexCoords(MeshNode& mesh, const Operation& op) {
-    const TexCoord offset{op.param(0) / 100.0f, op.param(1) / 100.0f};
-    const TexCoord scale{(op.param(3) + 100.0f) / 100.0f, (op.param(4) + 100.0f) / 100.0f};
+    constexpr OpParams P = opParams(MESH_OPS, MESH_UV_TRANSFORM);
+    const TexCoord offset{op.param(P["offset_u"]) / 100.0f, op.param(P["offset_v"]) / 100.0f};
+    const TexCoord scale{(op.param(P["scale_u"]) + 100.0f) / 100.0f, (op.param(P["scale_v"]) + 100.0f) / 100.0f};
     for (TexCoord& t : mesh.texCoords) t = {scale.u * t.u + offset.u, scale.v * t.v + offset.v};
 }
 
@@ -154,13 +161,14 @@ std::int32_t wrapTexel(float coordinate, std::int32_t size) {
 // shared by m corners moves m times. A position index with no normal at that index (flat
 // normals or none computed) gives that corner no displacement.
 void displacePositions(MeshNode& mesh, const Operation& op) {
-    const std::int32_t index = truncToInt32(op.param(0));
+    constexpr OpParams P = opParams(MESH_OPS, MESH_DISPLACE);
+    const std::int32_t index = truncToInt32(op.param(P["texture"]));
     if (index == -1) return;
     const auto* texture = dynamic_cast<const TextureNode*>(activeRegistryNode(NodeCategory::Texture, index));
     if (texture == nullptr) return;
     const std::int32_t size = texture->size;
     if (size <= 0 || texture->pixels.size() < static_cast<std::size_t>(size) * static_cast<std::size_t>(size)) return;
-    const float amount = op.param(3);
+    const float amount = op.param(P["amount"]);
     for (const MeshCorner& corner : mesh.corners) {
         const std::int32_t p = corner.positionIndex;
         if (p < 0 || p >= mesh.positionCount() || p >= mesh.normalCount()) continue;

@@ -2,10 +2,7 @@
 // scratch copies, the build, and the dispatch of operations by type.
 #include "mesh/mesh_node.h"
 
-#include "mesh/mesh_file.h"
-#include "mesh/mesh_operations.h"
-#include "mesh/mesh_ops.h"
-#include "mesh/mesh_text.h"
+#include "mesh/mesh_op_table.h"
 
 namespace orvane {
 
@@ -95,30 +92,7 @@ void MeshNode::buildContent() {
     buildGeometry();
 }
 
-// Types without an operation (8, 9, 11, 14, 17-19, 23, 26 and above) do nothing. Either list
-// may hold any type.
-void MeshNode::applyOp(Operation& op) {
-    switch (op.opType()) {
-    case MESH_TRANSFORM: applyMeshTransform(*this, op); break;
-    case MESH_COLOURS: applyMeshColours(*this, op); break;
-    case MESH_TEXTURES: applyMeshTextures(*this, op); break;
-    case MESH_RENDER_STATE: applyMeshRenderState(*this, op); break;
-    case MESH_INSTANCE: applyMeshInstance(*this, op); break;
-    case MESH_COPIES: applyMeshCopies(*this, op); break;
-    case MESH_SHADER: applyMeshShader(*this, op); break;
-    case MESH_PARENT: applyMeshParent(*this, op); break;
-    case MESH_GRID: buildGrid(*this, op); break;
-    case MESH_SPHERE: buildSphere(*this, op); break;
-    case MESH_TUBE: buildTube(*this, op); break;
-    case MESH_TEXT: applyMeshText(*this, op); break;
-    case MESH_FILE: applyMeshFile(*this, op); break;
-    case MESH_BAKE_TRANSFORM: bakeTransform(*this, op); break;
-    case MESH_NORMALS: computeNormals(*this, op); break;
-    case MESH_TWIST: twistPositions(*this, op); break;
-    case MESH_UV_TRANSFORM: transformTexCoords(*this, op); break;
-    case MESH_DISPLACE: displacePositions(*this, op); break;
-    default: break;
-    }
-}
+// Either list may hold any type; the table says which do something (mesh_op_table.h).
+void MeshNode::applyOp(Operation& op) { runOpFromTable<MESH_OPS>(*this, op); }
 
 }  // namespace orvane

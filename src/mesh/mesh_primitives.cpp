@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "mesh/mesh_math.h"
-#include "mesh/mesh_operations.h"
+#include "mesh/mesh_op_table.h"
 #include "scene/float_convert.h"
 
 namespace orvane {
@@ -52,13 +52,14 @@ float asFloat(std::int32_t i) { return static_cast<float>(i); }
 // z = 0 plane centred on the origin, facing +z; vertex (i, j) has index i * (ny + 1) + j and
 // serves as both position and texture coordinate.
 void buildGrid(MeshNode& mesh, const Operation& op) {
-    const std::int32_t nx = segments(op.param(0), 1);
-    const std::int32_t ny = segments(op.param(1), 1);
+    constexpr OpParams P = opParams(MESH_OPS, MESH_GRID);
+    const std::int32_t nx = segments(op.param(P["columns"]), 1);
+    const std::int32_t ny = segments(op.param(P["rows"]), 1);
     const std::int64_t vertices = (std::int64_t{nx} + 1) * (std::int64_t{ny} + 1);
     const auto counts = fitCounts(vertices, vertices, std::int64_t{6} * nx * ny);
     if (!counts) return;
-    const float w = op.param(3) / 32.0f;
-    const float h = op.param(4) / 32.0f;
+    const float w = op.param(P["width"]) / 32.0f;
+    const float h = op.param(P["height"]) / 32.0f;
     const float du = 1.0f / asFloat(nx);
     const float dv = 1.0f / asFloat(ny);
     const float stepX = du * w;
@@ -93,12 +94,13 @@ void buildGrid(MeshNode& mesh, const Operation& op) {
 // the south pole, the last one around the north pole; ring nv is used by no triangle.
 void buildSphere(MeshNode& mesh, const Operation& op) {
     using meshmath::PI;
-    const std::int32_t nu = segments(op.param(0), 3);
-    const std::int32_t nv = segments(op.param(1), 3);
+    constexpr OpParams P = opParams(MESH_OPS, MESH_SPHERE);
+    const std::int32_t nu = segments(op.param(P["around"]), 3);
+    const std::int32_t nv = segments(op.param(P["pole_to_pole"]), 3);
     const auto counts = fitCounts((std::int64_t{nu} + 1) * nv + 2, (std::int64_t{nu} + 2) * (std::int64_t{nv} + 2),
                                   std::int64_t{6} * nu * nv);
     if (!counts) return;
-    const float r = op.param(3) / 32.0f;
+    const float r = op.param(P["radius"]) / 32.0f;
     const float du = 1.0f / asFloat(nu);
     const float dv = 1.0f / asFloat(nv);
     allocate(mesh, *counts);
@@ -151,13 +153,14 @@ void buildSphere(MeshNode& mesh, const Operation& op) {
 // against the angle and the seam closes without a duplicated position. Ring j holds positions
 // j na .. j na + na - 1; texture coordinate (i, j) is j (na + 1) + i.
 void buildTube(MeshNode& mesh, const Operation& op) {
-    const std::int32_t na = segments(op.param(0), 1);
-    const std::int32_t nl = segments(op.param(1), 1);
+    constexpr OpParams P = opParams(MESH_OPS, MESH_TUBE);
+    const std::int32_t na = segments(op.param(P["around"]), 1);
+    const std::int32_t nl = segments(op.param(P["along"]), 1);
     const auto counts = fitCounts(std::int64_t{na} * (std::int64_t{nl} + 1),
                                   (std::int64_t{na} + 1) * (std::int64_t{nl} + 1), std::int64_t{6} * na * nl);
     if (!counts) return;
-    const float r = op.param(3) / 32.0f;
-    const float len = op.param(6) / 32.0f;
+    const float r = op.param(P["radius"]) / 32.0f;
+    const float len = op.param(P["length"]) / 32.0f;
     const float du = 1.0f / asFloat(na);
     const float dv = 1.0f / asFloat(nl);
     allocate(mesh, *counts);

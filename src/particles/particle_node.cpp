@@ -1,7 +1,8 @@
 #include "particles/particle_node.h"
 
-#include "particles/particle_ops.h"
+#include "particles/particle_op_table.h"
 #include "scene/active_registry.h"
+#include "scene/demo_math.h"
 #include "scene/float_convert.h"
 #include "texture/texture_node.h"
 
@@ -10,8 +11,8 @@ namespace orvane {
 std::uint32_t particleSeed = PARTICLE_SEED_START;
 
 float particleRandom() {
-    particleSeed = (particleSeed * 15625u + 1u) & 0x7FFFu;
-    return static_cast<float>(particleSeed) / 32678.0f;
+    particleSeed = nextRandom15(particleSeed);
+    return static_cast<float>(particleSeed) / static_cast<float>(RANDOM15_DIVISOR);
 }
 
 bool stepParticle(Particle& particle, float dt) {
@@ -53,34 +54,37 @@ void ParticleNode::update(float t, float dt) {
     }
 }
 
+void ParticleNode::applyOp(Operation& op) { runOpFromTable<PARTICLE_OPS>(*this, op); }
+
 // Positions are in 32nds of a unit, speeds and fades in tenths, colours in 256ths.
-void ParticleNode::applyOp(Operation& op) {
+void applyParticleEmitter(ParticleNode& system, const Operation& op) {
+    constexpr OpParams P = opParams(PARTICLE_OPS, PART_EMITTER);
+    system.emitter = {op.param(P["x"]) / 32.0f, op.param(P["y"]) / 32.0f, op.param(P["z"]) / 32.0f};
+    system.rotation = {op.param(P["rot_x"]), op.param(P["rot_y"]), op.param(P["rot_z"])};
+}
+
+void applyParticleShape(ParticleNode& system, const Operation& op) {
+    constexpr OpParams P = opParams(PARTICLE_OPS, PART_SHAPE);
     auto p = [&op](int i) { return op.param(i); };
-    switch (op.opType()) {
-    case PART_EMITTER:
-        emitter = {p(0) / 32.0f, p(1) / 32.0f, p(2) / 32.0f};
-        rotation = {p(3), p(4), p(5)};
-        break;
-    case PART_SHAPE:
-        setParticleCount(truncToInt32(p(0)));
-        speed = p(3) / 10.0f;
-        fadeRate = p(4) / 10.0f;
-        halfSize = p(6) / 32.0f;
-        spreadX = p(7) / 32.0f;
-        spreadZ = p(8) / 32.0f;
-        colour = {p(9) / 256.0f, p(10) / 256.0f, p(11) / 256.0f, 1.0f};
-        break;
-    case PART_TEXTURE: {
-        const std::int32_t n = truncToInt32(p(0));
-        texture = n == -1 ? nullptr : dynamic_cast<TextureNode*>(activeRegistryNode(NodeCategory::Texture, n));
-        break;
-    }
-    case PART_GRAVITY:
-        gravity = {p(0) / 10.0f, p(1) / 10.0f, p(2) / 10.0f};
-        gravityScale = p(3);
-        break;
-    default: break;
-    }
+    system.setParticleCount(truncToInt32(p(P["count"])));
+    system.speed = p(P["speed"]) / 10.0f;
+    system.fadeRate = p(P["fade_rate"]) / 10.0f;
+    system.halfSize = p(P["half_size"]) / 32.0f;
+    system.spreadX = p(P["spread_x"]) / 32.0f;
+    system.spreadZ = p(P["spread_z"]) / 32.0f;
+    system.colour = {p(P["red"]) / 256.0f, p(P["green"]) / 256.0f, p(P["blue"]) / 256.0f, 1.0f};
+}
+
+void applyParticleTexture(ParticleNode& system, const Operation& op) {
+    constexpr OpParams P = opParams(PARTICLE_OPS, PART_TEXTURE);
+    const std::int32_t n = truncToInt32(op.param(P["texture"]));
+    system.texture = n == -1 ? nullptr : dynamic_cast<TextureNode*>(activeRegistryNode(NodeCategory::Texture, n));
+}
+
+void applyParticleGravity(ParticleNode& system, const Operation& op) {
+    constexpr OpParams P = opParams(PARTICLE_OPS, PART_GRAVITY);
+    system.gravity = {op.param(P["x"]) / 10.0f, op.param(P["y"]) / 10.0f, op.param(P["z"]) / 10.0f};
+    system.gravityScale = op.param(P["scale"]);
 }
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/frame.h"
+#include "shading/blend_mode.h"
 #include "shading/mesh_material.h"
 
 namespace orvane {
@@ -25,7 +26,7 @@ void collectMeshEntries(const NodeRegistry& registry, const ClockNode& clock, co
         const float dy = mesh->position.y - eye.y;
         const float dz = mesh->position.z - eye.z;
         const MeshDrawEntry entry{mesh, std::sqrt(dx * dx + dy * dy + dz * dz)};
-        (mesh->material.blendMode == 0 ? opaque : blended).push_back(entry);
+        (mesh->material.blendMode == MESH_OPAQUE ? opaque : blended).push_back(entry);
     }
 }
 

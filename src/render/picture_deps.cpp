@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "camera/camera_ops.h"
+#include "camera/camera_op_table.h"
 #include "mesh/mesh_node.h"
-#include "mesh/mesh_ops.h"
+#include "mesh/mesh_op_table.h"
 #include "render/screen_effects.h"
 #include "scene/clock_node.h"
-#include "scene/clock_ops.h"
+#include "scene/clock_op_table.h"
 #include "scene/float_convert.h"
 
 namespace orvane {
@@ -43,6 +43,9 @@ ValueRange paramRange(const Operation& op, int i) {
     return {lo - std::abs(lo) * 1e-5f - 1e-5f, hi + std::abs(hi) * 1e-5f + 1e-5f};
 }
 
+constexpr OpParams MESH_TEXTURES_P = opParams(MESH_OPS, MESH_TEXTURES);
+constexpr OpParams CLOCK_CAMERA_P = opParams(CLOCK_OPS, CLOCK_CAMERA);
+
 // The last enabled animated-list operation of `type`: the one whose values stay in force.
 const Operation* lastEnabled(const PtrList<Operation>& ops, std::uint8_t type) {
     const Operation* found = nullptr;
@@ -65,7 +68,9 @@ bool meshMayShowCapture(const MeshNode& mesh) {
         return true;
     for (const PtrList<Operation>* ops : {&mesh.animOps, &mesh.buildOps})
         for (const Operation& op : *ops)
-            if (op.opType() == MESH_TEXTURES && op.enabled() && (mayNameCapture(op, 0) || mayNameCapture(op, 3)))
+            if (op.opType() == MESH_TEXTURES && op.enabled() &&
+                (mayNameCapture(op, MESH_TEXTURES_P["base_texture"]) ||
+                 mayNameCapture(op, MESH_TEXTURES_P["second_texture"])))
                 return true;
     return false;
 }
@@ -74,7 +79,7 @@ bool meshMayShowCapture(const MeshNode& mesh) {
 bool mayLackCamera(const NodeRegistry& registry, const ClockNode& clock) {
     const Operation* op = lastEnabled(clock.animOps, CLOCK_CAMERA);
     if (op == nullptr) return true;
-    const ValueRange r = paramRange(*op, 0);
+    const ValueRange r = paramRange(*op, CLOCK_CAMERA_P["camera"]);
     const float count = static_cast<float>(registry.list(NodeCategory::Camera).count());
     return !(r.lo > -1.0f && r.hi < count);
 }
@@ -94,7 +99,7 @@ bool maySelectWhileNotLive(const ClockNode& clock, const SceneNode& camera, int 
         cutList = key.kind == KEY_STEP && !std::isnan(key.time) && (i == 0 || op->keys.get(i - 1)->time <= key.time);
     }
     if (!cutList) return !camera.isLiveAt(0.0f);
-    const auto selects = [&](int i) { return truncToInt32(op->keys.get(i)->value(0)) == index; };
+    const auto selects = [&](int i) { return truncToInt32(op->keys.get(i)->value(CLOCK_CAMERA_P["camera"])) == index; };
     const auto within = [&](float from, float to) { return camera.startTime <= from && to <= camera.endTime; };
     if (selects(0) && !within(0.0f, op->keys.get(0)->time)) return true;
     for (int i = 0; i + 1 < n; ++i)
@@ -111,7 +116,8 @@ bool maySelectWhileNotLive(const ClockNode& clock, const SceneNode& camera, int 
 // live, or its last clear operation is not always on.
 bool mayNotClear(const ClockNode& clock, const CameraNode& camera, int index) {
     const Operation* op = lastEnabled(camera.animOps, CAM_CLEAR);
-    return op == nullptr || maySelectWhileNotLive(clock, camera, index) || !(paramRange(*op, 0).lo > 0.0f);
+    return op == nullptr || maySelectWhileNotLive(clock, camera, index) ||
+           !(paramRange(*op, opParams(CAMERA_OPS, CAM_CLEAR)["clear"]).lo > 0.0f);
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include <cmath>
 
-#include "camera/camera_ops.h"
+#include "camera/camera_op_table.h"
 #include "gl/gl_context.h"
 #include "gl/screen_space.h"
+#include "scene/demo_math.h"
 #include "scene/float_convert.h"
 #include "shell/graphics.h"
 
@@ -21,6 +22,8 @@ void beginCaptureCopies(GLenum sourceFactor) {
     glEnable(GL_BLEND);
     if (captureTexture != nullptr) captureTexture->bind();
 }
+
+constexpr OpParams RING_BLUR = opParams(CAMERA_OPS, CAM_RING_BLUR);
 
 // Calls fn(op) for every enabled operation of `type` in the camera's list, in list order.
 template <typename Fn>
@@ -39,18 +42,20 @@ GlowCopy glowCopy(const GlowSettings& glow, int i, int screenW) {
 }
 
 ScreenOffset ringBlurOffset(float radius, int j, int n) {
-    const float angle = static_cast<float>(j) / static_cast<float>(n) * 360.0f * 3.14159f * 2.0f / 360.0f;
+    const float angle = degreesToRadians(static_cast<float>(j) / static_cast<float>(n) * 360.0f);
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 OverlayRect overlayFromOp(const Operation& op) {
+    constexpr OpParams P = opParams(CAMERA_OPS, CAM_OVERLAY);
+    auto p = [&op](int i) { return op.param(i); };
     // nearbyint rounds to nearest with ties to even; out-of-range values name no texture.
-    return {truncToInt32(std::nearbyint(op.param(0))),
-            op.param(3) / 100.0f,
-            op.param(4) / 100.0f,
-            op.param(6) / 100.0f,
-            op.param(7) / 100.0f,
-            {op.param(9) / 255.0f, op.param(10) / 255.0f, op.param(11) / 255.0f, op.param(1) / 255.0f}};
+    return {truncToInt32(std::nearbyint(p(P["texture"]))),
+            p(P["x"]) / 100.0f,
+            p(P["y"]) / 100.0f,
+            p(P["width"]) / 100.0f,
+            p(P["height"]) / 100.0f,
+            {p(P["red"]) / 255.0f, p(P["green"]) / 255.0f, p(P["blue"]) / 255.0f, p(P["alpha"]) / 255.0f}};
 }
 
 PixelRect subViewportRect(const ViewportSettings& viewport, int screenW, int screenH) {
@@ -82,7 +87,7 @@ bool glowDrawn(const CameraNode& camera) {
 }
 
 bool ringBlurDrawn(const Operation& op) {
-    return op.opType() == CAM_RING_BLUR && op.enabled() && truncToInt32(op.param(1)) > 0;
+    return op.opType() == CAM_RING_BLUR && op.enabled() && truncToInt32(op.param(RING_BLUR["copies"])) > 0;
 }
 
 void drawGlow(const CameraNode& camera) {
@@ -105,10 +110,11 @@ void drawRingBlurs(const CameraNode& camera) {
     const float h = static_cast<float>(screenHeight);
     forEachEnabled(camera, CAM_RING_BLUR, [&](const Operation& op) {
         if (!ringBlurDrawn(op)) return;
-        const std::int32_t n = truncToInt32(op.param(1));
-        const float radius = op.param(0);
+        const std::int32_t n = truncToInt32(op.param(RING_BLUR["copies"]));
+        const float radius = op.param(RING_BLUR["radius"]);
         beginCaptureCopies(GL_SRC_COLOR);
-        glColor3f(op.param(3) / 255.0f, op.param(4) / 255.0f, op.param(5) / 255.0f);
+        glColor3f(op.param(RING_BLUR["red"]) / 255.0f, op.param(RING_BLUR["green"]) / 255.0f,
+                  op.param(RING_BLUR["blue"]) / 255.0f);
         glBegin(GL_QUADS);
         texturedQuad(0.0f, 0.0f, w, h);
         glEnd();
@@ -131,8 +137,9 @@ void drawTexts(const CameraNode& camera) {
     const float fx = static_cast<float>(screenWidth) / 100.0f;
     const float fy = static_cast<float>(screenHeight) / 100.0f;
     forEachEnabled(camera, CAM_TEXT, [&](const Operation& op) {
-        glColor3f(op.param(3) / 256.0f, op.param(4) / 256.0f, op.param(5) / 256.0f);
-        if (!op.name.empty()) overlayFont->print(fx * op.param(0), fy * op.param(1), op.name.c_str());
+        constexpr OpParams P = opParams(CAMERA_OPS, CAM_TEXT);
+        glColor3f(op.param(P["red"]) / 256.0f, op.param(P["green"]) / 256.0f, op.param(P["blue"]) / 256.0f);
+        if (!op.name.empty()) overlayFont->print(fx * op.param(P["x"]), fy * op.param(P["y"]), op.name.c_str());
     });
 }
 

@@ -1,6 +1,7 @@
 #include "scene/clock_node.h"
 
 #include "platform/counter.h"
+#include "scene/clock_op_table.h"
 #include "scene/float_convert.h"
 
 namespace orvane {
@@ -18,8 +19,12 @@ float PerfTimer::elapsed() const {
     return static_cast<float>(difference) / tickRate * 0.00390625f;
 }
 
-void ClockNode::applyOp(Operation& op) {
-    if (op.opType() == CLOCK_CAMERA) cameraIndex = truncToInt32(op.param(0));
+void ClockNode::applyOp(Operation& op) { runOpFromTable<CLOCK_OPS>(*this, op); }
+
+// The camera's position in the camera list, truncated toward zero.
+void applyClockCamera(ClockNode& clock, const Operation& op) {
+    constexpr OpParams P = opParams(CLOCK_OPS, CLOCK_CAMERA);
+    clock.cameraIndex = truncToInt32(op.param(P["camera"]));
 }
 
 void ClockNode::start() {

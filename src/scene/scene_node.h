@@ -32,7 +32,6 @@ public:
     virtual void copyFromScratch() {}
     virtual void applyOp(Operation& op);
     virtual void build() {}
-    virtual void spare() {}
     virtual void clear() {}
     virtual void upload() {}
     virtual void unload() {}

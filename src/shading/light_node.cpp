@@ -1,24 +1,25 @@
 #include "shading/light_node.h"
 
-#include "shading/light_ops.h"
+#include "shading/light_op_table.h"
 
 namespace orvane {
 
+void LightNode::applyOp(Operation& op) { runOpFromTable<LIGHT_OPS>(*this, op); }
+
 // Positions are in 32nds of a scene unit, colours in 255ths; neither is clamped.
-void LightNode::applyOp(Operation& op) {
-    auto p = [&op](int i) { return op.param(i); };
-    auto colour = [&p](int first) {
-        return Rgba{p(first) / 255.0f, p(first + 1) / 255.0f, p(first + 2) / 255.0f, 1.0f};
+void applyLightPosition(LightNode& light, const Operation& op) {
+    constexpr OpParams P = opParams(LIGHT_OPS, LIGHT_POSITION);
+    light.position = {op.param(P["x"]) / 32.0f, op.param(P["y"]) / 32.0f, op.param(P["z"]) / 32.0f, 1.0f};
+}
+
+void applyLightColours(LightNode& light, const Operation& op) {
+    constexpr OpParams P = opParams(LIGHT_OPS, LIGHT_COLOURS);
+    auto colour = [&op](int red) {
+        return Rgba{op.param(red) / 255.0f, op.param(red + 1) / 255.0f, op.param(red + 2) / 255.0f, 1.0f};
     };
-    switch (op.opType()) {
-    case LIGHT_POSITION: position = {p(0) / 32.0f, p(1) / 32.0f, p(2) / 32.0f, 1.0f}; break;
-    case LIGHT_COLOURS:
-        ambient = colour(0);
-        diffuse = colour(3);
-        specular = colour(6);
-        break;
-    default: break;
-    }
+    light.ambient = colour(P["ambient_red"]);
+    light.diffuse = colour(P["diffuse_red"]);
+    light.specular = colour(P["specular_red"]);
 }
 
 std::array<LightNode*, LIGHT_SLOT_COUNT> lightSlots(const NodeRegistry& registry, const ClockNode& clock) {

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include "gl/gl_context.h"
+#include "shading/blend_mode.h"
 #include "texture/texture_node.h"
 
 namespace orvane {
@@ -46,16 +47,16 @@ void applyMaterial(const MeshMaterial& material) {
     glMaterialfv(GL_FRONT, GL_SHININESS, &material.shininess);
     glDepthMask(material.depthWrite ? GL_TRUE : GL_FALSE);
     switch (material.blendMode) {
-    case 0:
+    case MESH_OPAQUE:
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
         break;
-    case 1:
+    case MESH_ALPHA_TESTED:
         glDisable(GL_BLEND);
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnable(GL_ALPHA_TEST);
         break;
-    case 2:
+    case MESH_ALPHA_BLENDED:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnable(GL_ALPHA_TEST);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "scene/vector_types.h"
+#include "shading/blend_mode.h"
 #include "shading/shader_program.h"
 
 namespace orvane {
@@ -20,7 +21,7 @@ struct MeshMaterial {
     Rgba diffuse{0.85f, 0.85f, 0.85f, 1.0f};
     Rgba specular{0.54f, 0.54f, 0.54f, 1.0f};
     float shininess = 20.0f;
-    std::int32_t blendMode = 0;  // 0 opaque, 1 alpha-tested (alpha > 0), 2 alpha-blended
+    std::int32_t blendMode = MESH_OPAQUE;  // a MeshBlendMode, or any other number (shading/blend_mode.h)
     bool depthWrite = true;
     bool useShader = false;
     ShaderProgram program;

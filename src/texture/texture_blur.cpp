@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "texture/texture_filter_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -294,9 +294,10 @@ void blurPass(const std::uint32_t* source, std::uint32_t* target, std::int32_t s
 void filterBlur(TexturePixels image, const Operation& op) {
     TextureWork& work = textureWork();
     if (!filter::workFits(image, work)) return;
-    const std::int32_t radius = filter::scaleSigned256(filter::intParam(op, 0), work.workSize);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_BLUR);
+    const std::int32_t radius = filter::scaleSigned256(filter::intParam(op, P["radius"]), work.workSize);
     if (radius == 0) return;
-    const int j = blur::buildBlurKernel(work, radius, filter::intParam(op, 3));
+    const int j = blur::buildBlurKernel(work, radius, filter::intParam(op, P["gain"]));
     const auto weights = std::span<const std::int32_t>(work.blurWeights).first(static_cast<std::size_t>(2 * j));
     const blur::BlurIsa isa = blur::bestBlurIsa();
     blur::blurPass(image.data(), work.generatorLayer.data(), work.workSize, weights, blur::BlurAxis::rows, isa);

@@ -35,7 +35,7 @@
 #include <cstdint>
 
 #include "texture/texture_generator_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 
 namespace orvane {
 
@@ -131,7 +131,8 @@ void addOctaveRow(CloudOctave& octave, const CloudLattice& T, std::int32_t y, fl
 void generateClouds(TexturePixels target, const Operation& op) {
     TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
-    std::int32_t s = intParam(op, 0);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_CLOUDS);
+    std::int32_t s = intParam(op, P["zoom"]);
     if (s == 0) s = 1;
     fillLattice(work);
 

@@ -12,7 +12,7 @@
 #include <numbers>
 
 #include "texture/texture_filter_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_sampling.h"
 #include "texture/texture_work.h"
 
@@ -59,10 +59,11 @@ void distortRotozoom(TexturePixels image, const Operation& op) {
     TextureWork& work = textureWork();
     if (!filter::workFits(image, work)) return;
     const std::int32_t w = work.workSize;
-    const std::int32_t cx = filter::scaleSigned256(intParam(op, 0), w);
-    const std::int32_t cy = filter::scaleSigned256(intParam(op, 1), w);
-    const std::int32_t angle = wrapAdd(intParam(op, 6), 128);
-    std::int32_t zoom = wrapAdd(intParam(op, 3), 64);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_ROTOZOOM);
+    const std::int32_t cx = filter::scaleSigned256(intParam(op, P["x"]), w);
+    const std::int32_t cy = filter::scaleSigned256(intParam(op, P["y"]), w);
+    const std::int32_t angle = wrapAdd(intParam(op, P["angle"]), 128);
+    std::int32_t zoom = wrapAdd(intParam(op, P["zoom"]), 64);
     if (zoom == 0) zoom = 1;
     const sampling::SampleGrid grid = copyToGeneratorLayer(image, work);
     const RotozoomMatrix m = rotozoomMatrix(angle, zoom);
@@ -112,7 +113,8 @@ std::array<double, BEND_CACHE_SIZE> bendCache;  // NaN: not computed yet (no ben
 void distortTwirl(TexturePixels image, const Operation& op) {
     TextureWork& work = textureWork();
     if (!filter::workFits(image, work)) return;
-    const std::int32_t radius = intParam(op, 6);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_TWIRL);
+    const std::int32_t radius = intParam(op, P["radius"]);
     if (radius == 0) return;
     const std::uint32_t scaledRadius = filter::scaled256(radius, work.workLog2);
     if (scaledRadius == 0) return;
@@ -121,12 +123,12 @@ void distortTwirl(TexturePixels image, const Operation& op) {
     const std::int32_t half = w / 2;
     // Coordinates relative to the centre, in 64 bits so that no centre parameter can overflow:
     // pixel (px, py) is at (x0 + px, y0 + py), and u, v are offsets from (x0, y0).
-    const std::int64_t x0 = 128 - static_cast<std::int64_t>(intParam(op, 0)) - half;
-    const std::int64_t y0 = 128 - static_cast<std::int64_t>(intParam(op, 1)) - half;
+    const std::int64_t x0 = 128 - static_cast<std::int64_t>(intParam(op, P["x"])) - half;
+    const std::int64_t y0 = 128 - static_cast<std::int64_t>(intParam(op, P["y"])) - half;
     const auto offX = static_cast<double>(-x0);
     const auto offY = static_cast<double>(-y0);
     const auto k =
-        static_cast<double>(static_cast<float>(static_cast<double>(wrapSub(128, intParam(op, 3))) * 0.03125));
+        static_cast<double>(static_cast<float>(static_cast<double>(wrapSub(128, intParam(op, P["amount"]))) * 0.03125));
     const auto r = static_cast<double>(scaledRadius);
     const double outerBend = 1.0 + std::cos(PI * r / r);  // the bend from distance R on (min(d, R) = R)
     const double cached = std::min(r * r, static_cast<double>(BEND_CACHE_SIZE));  // x^2 + y^2 below R^2

@@ -12,7 +12,7 @@
 
 #include "texture/texture_filter_kernels.h"
 #include "texture/texture_filter_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_work.h"
 
 #if defined(__SSE2__)
@@ -112,8 +112,9 @@ void filterContrast(TexturePixels image, const Operation& op) {
     const TextureWork& work = textureWork();
     const std::span<std::uint32_t> pixels = workImage(image, work);
     if (pixels.empty()) return;
-    const std::int32_t bright = wrapSub(intParam(op, 0), 128);
-    std::int32_t c = wrapSub(255, intParam(op, 3));
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_CONTRAST);
+    const std::int32_t bright = wrapSub(intParam(op, P["brightness"]), 128);
+    std::int32_t c = wrapSub(255, intParam(op, P["contrast"]));
     if (c == 0) c = 1;
     // Never 0 or -1: c is not 0, and 255 - trunc(p3) = INT32_MIN would need an odd trunc(p3)
     // beyond 2^30, which no float truncates to.
@@ -151,9 +152,10 @@ void filterTint(TexturePixels image, const Operation& op) {
     const std::span<std::uint32_t> pixels = workImage(image, textureWork());
     if (pixels.empty()) return;
     const auto factor = [&](int i) { return static_cast<std::uint32_t>(wrapAdd(intParam(op, i), 128)) & 0xFFu; };
-    const std::uint32_t red = factor(0);
-    const std::uint32_t green = factor(1);
-    const std::uint32_t blue = factor(2);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_TINT);
+    const std::uint32_t red = factor(P["red"]);
+    const std::uint32_t green = factor(P["green"]);
+    const std::uint32_t blue = factor(P["blue"]);
     filter::scaleBytesPacked(pixels, {blue, green, red, (red + green + blue) / 3});
 }
 
@@ -206,10 +208,11 @@ void filterGlow(TexturePixels image, const Operation& op) {
     const std::int32_t w = work.workSize;
     const std::int32_t half = w / 2;
     const auto radius2 = static_cast<double>(static_cast<float>(half * half));
-    const auto falloff = static_cast<double>(op.param(3) / 100.0f);
-    const float red = op.param(0);
-    const float green = op.param(1);
-    const float blue = op.param(2);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_GLOW);
+    const auto falloff = static_cast<double>(op.param(P["falloff"]) / 100.0f);
+    const float red = op.param(P["red"]);
+    const float green = op.param(P["green"]);
+    const float blue = op.param(P["blue"]);
     const auto shifted = [](float v, int shift) { return static_cast<std::uint32_t>(truncToInt32(v)) << shift; };
 
     for (std::int32_t y = 0; y < w; ++y) {

@@ -1,7 +1,7 @@
 // Arithmetic the texture generators share (internal to texture_generators.cpp,
-// texture_plasma.cpp, texture_clouds.cpp and their tests): parameter reading, the 256ths
-// scaling, colour packing, and the double-precision truncation and rounding the generators are
-// defined with.
+// texture_plasma.cpp, texture_clouds.cpp and their tests): parameter reading and the 256ths
+// scaling (from texture_param_math.h), colour packing, and the double-precision truncation and rounding the generators
+// are defined with.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +10,15 @@
 
 #include "scene/float_convert.h"
 #include "scene/operation.h"
+#include "texture/texture_param_math.h"
 #include "texture/texture_work.h"
 
 namespace orvane::generator {
 
 inline constexpr std::int32_t INT32_INDEFINITE = std::numeric_limits<std::int32_t>::min();
 
-// Parameter i truncated toward zero (out of range and NaN: INT32_MIN).
-inline std::int32_t intParam(const Operation& op, int i) { return truncToInt32(op.param(i)); }
-
-// A position or size in 256ths of the texture edge, in pixels: (v << workLog2) >> 8 on the
-// 32-bit pattern of v with a logical shift. 0..255 give v * W / 256 rounded down; a negative v
-// gives at least W. Results are below 2^24, so sums of two never wrap.
-inline std::uint32_t scaled256(std::int32_t v, std::uint8_t workLog2) {
-    return (static_cast<std::uint32_t>(v) << workLog2) >> 8;
-}
+using texmath::intParam;
+using texmath::scaled256;
 
 // A pixel word 0xAARRGGBB from four components, shifted and OR-ed without masking: a component
 // outside 0..255 spills into the bytes above it (a negative one sets every higher bit).
@@ -57,10 +51,9 @@ inline std::int32_t roundToInt32(double v) {
 }
 
 // Alpha equal to the mean of the three colour parameters, as the disc and dots use it:
-// (p6 + p7 + p8) / 3 in double, truncated.
-inline std::int32_t meanAlpha(const Operation& op) {
-    const double sum =
-        static_cast<double>(op.param(6)) + static_cast<double>(op.param(7)) + static_cast<double>(op.param(8));
+// (red + green + blue) / 3 in double, truncated.
+inline std::int32_t meanAlpha(float red, float green, float blue) {
+    const double sum = static_cast<double>(red) + static_cast<double>(green) + static_cast<double>(blue);
     return truncDoubleToInt32(sum / 3.0);
 }
 

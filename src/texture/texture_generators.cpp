@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "texture/texture_generator_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 
 namespace orvane {
 
@@ -31,13 +31,7 @@ std::int32_t sineHash(std::int32_t h, std::int32_t n) {
 // plain `int` computation gives them. For every radius below 46341 pixels the values are exact;
 // beyond that (huge or negative radius parameters) they wrap, and a radius from a small
 // negative parameter gets a negative r * r, so such a disc draws nothing.
-std::int32_t wrappedSquare(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    return static_cast<std::int32_t>(u * u);
-}
-std::int32_t wrappedSum(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
+std::int32_t wrappedSquare(std::int32_t v) { return texmath::wrapMul(v, v); }
 
 // Sets columns x0 .. x0 + cols - 1 of rows y0 .. y0 + rows - 1 (inside a W x W layer) to
 // colour. The first row is stored word by word and copied to the others: row copies run at
@@ -55,7 +49,9 @@ void fillBox(std::uint32_t* layer, std::uint32_t W, std::uint32_t x0, std::uint3
 void generateFill(TexturePixels target, const Operation& op) {
     const TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
-    const std::uint32_t colour = packArgb(intParam(op, 3), intParam(op, 0), intParam(op, 1), intParam(op, 2));
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_FILL);
+    const std::uint32_t colour =
+        packArgb(intParam(op, P["alpha"]), intParam(op, P["red"]), intParam(op, P["green"]), intParam(op, P["blue"]));
     const auto W = static_cast<std::uint32_t>(work.workSize);
     fillBox(target.data(), W, 0, 0, W, W, colour);
 }
@@ -68,19 +64,20 @@ void generateRect(TexturePixels target, const Operation& op) {
     const TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
     const auto W = static_cast<std::uint32_t>(work.workSize);
-    const std::int32_t red = intParam(op, 6);
-    const std::uint32_t colour = packArgb(red, red, intParam(op, 7), intParam(op, 8));
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_RECT);
+    const std::int32_t red = intParam(op, P["red"]);
+    const std::uint32_t colour = packArgb(red, red, intParam(op, P["green"]), intParam(op, P["blue"]));
 
     // A truncated float is at most 2^31 - 128, so the + 1 cannot overflow; scaled256 values are
     // below 2^24, so y0 + rows and x0 + cols cannot wrap.
-    std::uint32_t rows = scaled256(intParam(op, 4) + 1, work.workLog2);
+    std::uint32_t rows = scaled256(intParam(op, P["height"]) + 1, work.workLog2);
     if (rows == 0) return;
-    const std::uint32_t y0 = scaled256(intParam(op, 1), work.workLog2);
+    const std::uint32_t y0 = scaled256(intParam(op, P["y"]), work.workLog2);
     if (y0 >= W) return;
     if (y0 + rows >= W) rows = W - y0;
-    std::uint32_t cols = scaled256(intParam(op, 3) + 1, work.workLog2);
+    std::uint32_t cols = scaled256(intParam(op, P["width"]) + 1, work.workLog2);
     if (cols == 0) return;
-    const std::uint32_t x0 = scaled256(intParam(op, 0), work.workLog2);
+    const std::uint32_t x0 = scaled256(intParam(op, P["x"]), work.workLog2);
     if (x0 >= W) return;
     if (x0 + cols >= W) cols = W - x0;
 
@@ -95,16 +92,17 @@ void generateDisc(TexturePixels target, const Operation& op) {
     const TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
     const std::int32_t W = work.workSize;
-    const float red = op.param(6), green = op.param(7), blue = op.param(8);
-    const std::int32_t alpha = meanAlpha(op);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_DISC);
+    const float red = op.param(P["red"]), green = op.param(P["green"]), blue = op.param(P["blue"]);
+    const std::int32_t alpha = meanAlpha(red, green, blue);
     const std::uint32_t colour = packArgb(alpha, truncToInt32(red), truncToInt32(green), truncToInt32(blue));
 
-    const auto r = static_cast<std::int32_t>(scaled256(intParam(op, 3), work.workLog2));
+    const auto r = static_cast<std::int32_t>(scaled256(intParam(op, P["radius"]), work.workLog2));
     if (r == 0) return;
     const std::int32_t radius2 = wrappedSquare(r);
     const std::int32_t inner2 = wrappedSquare(r - 1);
-    const auto cx = static_cast<std::int32_t>(scaled256(intParam(op, 0), work.workLog2));
-    const auto cy = static_cast<std::int32_t>(scaled256(intParam(op, 1), work.workLog2));
+    const auto cx = static_cast<std::int32_t>(scaled256(intParam(op, P["x"]), work.workLog2));
+    const auto cy = static_cast<std::int32_t>(scaled256(intParam(op, P["y"]), work.workLog2));
     // All of cx, cy, r are below 2^24: the box bounds cannot overflow.
     const std::int32_t xBegin = std::max(cx - r, 0), xEnd = std::min(cx + r, W);
     const std::int32_t yBegin = std::max(cy - r, 0), yEnd = std::min(cy + r, W);
@@ -114,7 +112,7 @@ void generateDisc(TexturePixels target, const Operation& op) {
         std::uint32_t* row = target.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
         const std::int32_t dy2 = wrappedSquare(y - cy);
         for (std::int32_t x = xBegin; x < xEnd; ++x) {
-            const std::int32_t d2 = wrappedSum(wrappedSquare(x - cx), dy2);
+            const std::int32_t d2 = texmath::wrapAdd(wrappedSquare(x - cx), dy2);
             if (d2 >= radius2) continue;
             if (!smooth || d2 <= inner2) {
                 row[x] = colour;
@@ -137,7 +135,8 @@ void generateChecker(TexturePixels target, const Operation& op) {
     if (!layerFits(target, work)) return;
     const auto W = static_cast<std::uint32_t>(work.workSize);
     const auto cellSize = [&](int param) { return std::clamp(scaled256(intParam(op, param), work.workLog2), 1u, W); };
-    const std::uint32_t cw = cellSize(0), ch = cellSize(1);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_CHECKER);
+    const std::uint32_t cw = cellSize(P["cell_width"]), ch = cellSize(P["cell_height"]);
 
     std::array<std::uint32_t, MAX_TEXTURE_SIZE> evenBand{}, oddBand{};  // rows with y / ch even, odd
     for (std::uint32_t x = 0; x < W; ++x) {
@@ -157,10 +156,11 @@ void generateChecker(TexturePixels target, const Operation& op) {
 void generateNoise(TexturePixels target, const Operation& op) {
     const TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
-    std::int32_t h = intParam(op, 0);
-    const auto R = static_cast<std::uint32_t>(intParam(op, 3));
-    const auto G = static_cast<std::uint32_t>(intParam(op, 4));
-    const auto B = static_cast<std::uint32_t>(intParam(op, 5));
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_NOISE);
+    std::int32_t h = intParam(op, P["seed"]);
+    const auto R = static_cast<std::uint32_t>(intParam(op, P["red"]));
+    const auto G = static_cast<std::uint32_t>(intParam(op, P["green"]));
+    const auto B = static_cast<std::uint32_t>(intParam(op, P["blue"]));
     const std::int32_t pixels = work.workPixels;
     std::uint32_t* out = target.data();
     for (std::int32_t i = 0; i < pixels; ++i) {
@@ -179,9 +179,12 @@ void generateNoise(TexturePixels target, const Operation& op) {
 void generateDots(TexturePixels target, const Operation& op) {
     const TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
-    const auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(intParam(op, 0)) * 8u);
-    std::int32_t h = intParam(op, 3);
-    const std::uint32_t colour = packArgb(meanAlpha(op), intParam(op, 6), intParam(op, 7), intParam(op, 8));
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_DOTS);
+    const auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(intParam(op, P["count"])) * 8u);
+    std::int32_t h = intParam(op, P["seed"]);
+    const float red = op.param(P["red"]), green = op.param(P["green"]), blue = op.param(P["blue"]);
+    const std::uint32_t colour =
+        packArgb(meanAlpha(red, green, blue), truncToInt32(red), truncToInt32(green), truncToInt32(blue));
     // The mask keeps every index below workPixels whatever the size.
     const auto mask = static_cast<std::uint32_t>(work.workPixels - 1);
     for (std::int32_t k = count; k >= 1; --k) {

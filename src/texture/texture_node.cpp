@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "scene/float_convert.h"
-#include "texture/texture_ops.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_work.h"
 
 namespace orvane {
@@ -28,7 +28,8 @@ void TextureNode::copyFromScratch() {
 
 // TEX_RESIZE takes effect even when the operation is disabled; the dispatcher ignores it.
 void TextureNode::applyOp(Operation& op) {
-    if (op.opType() == TEX_RESIZE) resize(truncToInt32(op.param(0)));
+    constexpr OpParams RESIZE = opParams(TEXTURE_OPS, TEX_RESIZE);
+    if (op.opType() == TEX_RESIZE) resize(truncToInt32(op.param(RESIZE["size"])));
     if (!op.enabled()) return;
     setWorkingSize(size);
     applyTextureOp(pixels, op);

@@ -12,7 +12,7 @@
 
 #include "texture/texture_filter_kernels.h"
 #include "texture/texture_filter_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_work.h"
 
 #if defined(__SSE2__)
@@ -99,7 +99,8 @@ void filterNormalMap(TexturePixels image, const Operation& op) {
     if (!filter::workFits(image, work)) return;
     const auto size = static_cast<std::size_t>(work.workSize);
     const std::size_t mask = size - 1;
-    const auto scale = static_cast<double>(op.param(0) / 10.0f);
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_NORMALMAP);
+    const auto scale = static_cast<double>(op.param(P["strength"]) / 10.0f);
     std::uint32_t* source = work.generatorLayer.data();
     std::memcpy(source, image.data(), static_cast<std::size_t>(work.workPixels) * sizeof(std::uint32_t));
 

@@ -14,8 +14,9 @@
 #include <cstdint>
 #include <numbers>
 
+#include "scene/demo_math.h"
 #include "texture/texture_generator_math.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 
 namespace orvane {
 
@@ -23,8 +24,8 @@ using namespace generator;
 
 namespace {
 
-// The phase constant is the decimal 3.14159 as a 32-bit float (3.1415901184...), not pi.
-constexpr float PLASMA_PI = 3.14159f;
+// The phase constant is the short pi of scene/demo_math.h (3.1415901184...), not pi.
+constexpr float PLASMA_PI = SHORT_PI;
 
 float plasmaPhase(float invSize, float shift) {
     return static_cast<float>(2.0 * static_cast<double>(invSize) * static_cast<double>(shift) *
@@ -44,13 +45,14 @@ void generatePlasma(TexturePixels target, const Operation& op) {
     const TextureWork& work = textureWork();
     if (!layerFits(target, work)) return;
     const std::int32_t W = work.workSize;
-    const float phaseX = plasmaPhase(work.workInvSize, op.param(0));
-    const float phaseY = plasmaPhase(work.workInvSize, op.param(1));
+    constexpr OpParams P = opParams(TEXTURE_OPS, TEX_PLASMA);
+    const float phaseX = plasmaPhase(work.workInvSize, op.param(P["phase_x"]));
+    const float phaseY = plasmaPhase(work.workInvSize, op.param(P["phase_y"]));
     const auto step = static_cast<float>(std::numbers::pi * 0.0625 * static_cast<double>(work.workInvSize));
-    const float freqX = op.param(3), freqY = op.param(4);
-    const auto red = static_cast<double>(op.param(6));
-    const auto green = static_cast<double>(op.param(7));
-    const auto blue = static_cast<double>(op.param(8));
+    const float freqX = op.param(P["freq_x"]), freqY = op.param(P["freq_y"]);
+    const auto red = static_cast<double>(op.param(P["red"]));
+    const auto green = static_cast<double>(op.param(P["green"]));
+    const auto blue = static_cast<double>(op.param(P["blue"]));
 
     std::array<double, MAX_TEXTURE_SIZE> columnTerm;
     for (std::int32_t x = 0; x < W; ++x) columnTerm[static_cast<std::size_t>(x)] = waveTerm(x, step, freqX, phaseX);

@@ -1,5 +1,5 @@
-// sampleNearest and sampleBilinear on the working state, and the bilinear sampler's row of
-// positions with its tile coordinates worked out four at a time (texture_sampling.h).
+// The bilinear sampler's row of positions with its tile coordinates worked out four at a time
+// (texture_sampling.h).
 #include "texture/texture_sampling.h"
 
 #include "texture/texture_filter_math.h"
@@ -10,26 +10,6 @@
 #endif
 
 namespace orvane {
-
-namespace {
-
-template <class Sampler>
-std::uint32_t sampleWorkLayer(std::span<const std::uint32_t> layer, float x, float y, const Sampler& sample) {
-    const TextureWork& work = textureWork();
-    if (!filter::workFits(layer, work)) return 0;
-    return sample(sampling::sampleGrid(layer.data(), work.workSize), x, y);
-}
-
-}  // namespace
-
-std::uint32_t sampleNearest(std::span<const std::uint32_t> layer, float x, float y) {
-    return sampling::withSampler(false, textureWork().edgeMode,
-                                 [&](const auto& sample) { return sampleWorkLayer(layer, x, y, sample); });
-}
-
-std::uint32_t sampleBilinear(std::span<const std::uint32_t> layer, float x, float y) {
-    return sampleWorkLayer(layer, x, y, sampling::BilinearSampler{});
-}
 
 namespace sampling {
 

@@ -7,9 +7,7 @@
 // - Bilinear (the operation's OP_SMOOTH flag): the position is reduced to one tile, the four
 //   neighbours wrap, and the weights are the fractions in 256ths; the edge mode is not used.
 //
-// Hot loops pick a sampler once with `withSampler` and hand it a row of positions at a time;
-// `sampleNearest` and `sampleBilinear` are the same samplers on the working state, one
-// position at a time.
+// Hot loops pick a sampler once with `withSampler` and hand it a row of positions at a time.
 #pragma once
 
 #include <algorithm>
@@ -22,12 +20,6 @@
 #include "texture/texture_ops.h"
 
 namespace orvane {
-
-// Samples `layer` (at least workPixels words) at (x, y) with the working size and edge mode of
-// the working state; 0 when the working state describes no valid layer.
-std::uint32_t sampleNearest(std::span<const std::uint32_t> layer, float x, float y);
-// Samples `layer` bilinearly at (x, y), tiling; 0 when the working state describes no valid layer.
-std::uint32_t sampleBilinear(std::span<const std::uint32_t> layer, float x, float y);
 
 namespace sampling {
 

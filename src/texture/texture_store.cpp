@@ -8,16 +8,21 @@
 #include <cstdint>
 
 #include "scene/float_convert.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
 namespace orvane {
 namespace {
 
-// The slot named by parameter 0 (truncated toward zero), or none outside 0..15.
+// Store, store-and-clear and recall name their slot alike.
+constexpr int SLOT_PARAM = opParams(TEXTURE_OPS, TEX_STORE)["slot"];
+static_assert(SLOT_PARAM == opParams(TEXTURE_OPS, TEX_STORE_CLEAR)["slot"] &&
+              SLOT_PARAM == opParams(TEXTURE_OPS, TEX_RECALL)["slot"]);
+
+// The slot named by the slot parameter (truncated toward zero), or none outside 0..15.
 TextureLayer* storeSlot(const Operation& op) {
-    const std::int32_t slot = truncToInt32(op.param(0));
+    const std::int32_t slot = truncToInt32(op.param(SLOT_PARAM));
     if (slot < 0 || slot >= STORE_SLOT_COUNT) return nullptr;
     return &textureWork().storeSlots[static_cast<std::size_t>(slot)];
 }

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <type_traits>
 
-#include "texture/texture_operations.h"
+#include "scene/demo_math.h"
+#include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
+#include "texture/texture_param_math.h"
 
 namespace orvane {
 namespace {
@@ -33,42 +34,6 @@ struct SeedAtStartUp {
     SeedAtStartUp() { work().textureSeed = TEXTURE_SEED_START; }
 } seedAtStartUp;
 
-// ---- dispatch table ------------------------------------------------------------------------
-
-using TextureOpFunction = void (*)(TexturePixels, const Operation&);
-
-struct TextureOpEntry {
-    TextureOpFunction run;
-    bool generator;  // draws into the generator layer, which is then combined into the image
-};
-
-// Indexed by type; TEX_RESIZE (22, handled by the node) and every type above have no entry.
-constexpr TextureOpEntry TEXTURE_OPS[] = {
-    {generateFill, true},      // TEX_FILL
-    {generateRect, true},      // TEX_RECT
-    {generateDisc, true},      // TEX_DISC
-    {generateChecker, true},   // TEX_CHECKER
-    {generatePlasma, true},    // TEX_PLASMA
-    {generateNoise, true},     // TEX_NOISE
-    {generateDots, true},      // TEX_DOTS
-    {generateClouds, true},    // TEX_CLOUDS
-    {filterBlur, false},       // TEX_BLUR
-    {filterInvert, false},     // TEX_INVERT
-    {distortRotozoom, false},  // TEX_ROTOZOOM
-    {distortTwirl, false},     // TEX_TWIRL
-    {filterContrast, false},   // TEX_CONTRAST
-    {filterTint, false},       // TEX_TINT
-    {storeImage, false},       // TEX_STORE
-    {storeClearImage, false},  // TEX_STORE_CLEAR
-    {recallImage, false},      // TEX_RECALL
-    {clearImage, false},       // TEX_CLEAR
-    {filterEmboss, false},     // TEX_EMBOSS
-    {filterGlow, false},       // TEX_GLOW
-    {filterNormalMap, false},  // TEX_NORMALMAP
-    {importImage, false},      // TEX_IMAGE
-};
-static_assert(std::size(TEXTURE_OPS) == TEX_RESIZE);
-
 }  // namespace
 
 TextureWork& textureWork() { return work(); }
@@ -78,8 +43,7 @@ void resetTextureWork() {
     work().textureSeed = TEXTURE_SEED_START;
 }
 
-// workLog2 counts doublings from 2 up to n, starting at 1: exact for powers of two from 2 up,
-// and 1 for n = 1. The products wrap instead of overflowing for edge lengths no texture has.
+// The products wrap instead of overflowing for edge lengths no texture has.
 void setWorkingSize(std::int32_t n) {
     TextureWork& w = work();
     const auto pixels = static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(n);
@@ -87,17 +51,14 @@ void setWorkingSize(std::int32_t n) {
     w.workPixels = static_cast<std::int32_t>(pixels);
     w.workBytes = static_cast<std::int32_t>(pixels * 4u);
     w.workInvSize = 1.0f / static_cast<float>(n);
-    std::uint8_t log2 = 1;
-    for (std::int64_t a = 2; a < n; a *= 2) ++log2;
-    w.workLog2 = log2;
+    w.workLog2 = texmath::workLog2For(n);
 }
 
-// A 15-bit linear congruential generator with the full period of 32768 states. The divisor
-// is 32678, so results run slightly above 1.
+// The 15-bit generator of scene/demo_math.h on the texture seed, in double.
 double textureRandom() {
     TextureWork& w = work();
-    w.textureSeed = static_cast<std::int32_t>((static_cast<std::uint32_t>(w.textureSeed) * 15625u + 1u) & 0x7FFFu);
-    return static_cast<double>(w.textureSeed) / 32678.0;
+    w.textureSeed = static_cast<std::int32_t>(nextRandom15(static_cast<std::uint32_t>(w.textureSeed)));
+    return static_cast<double>(w.textureSeed) / RANDOM15_DIVISOR;
 }
 
 void applyTextureOp(std::span<std::uint32_t> image, const Operation& op) {
@@ -114,10 +75,12 @@ void applyTextureOp(std::span<std::uint32_t> image, const Operation& op) {
     std::fill(layer.begin(), layer.end(), 0u);
 
     // An image smaller than the working size would send the operations outside it.
-    if (type >= std::size(TEXTURE_OPS) || image.size() < pixels) return;
-    const TextureOpEntry& entry = TEXTURE_OPS[type];
+    // Types past the table, and the one the node handles (TEX_RESIZE), do nothing here.
+    if (type >= TEXTURE_OPS.size() || image.size() < pixels) return;
+    const TextureOpDecl& entry = TEXTURE_OPS[type];
+    if (entry.role == TextureOpRole::Node) return;
     const TexturePixels target = image.first(pixels);
-    if (entry.generator) {
+    if (entry.role == TextureOpRole::Generator) {
         entry.run(layer, op);
         combineLayer(target, layer, mode);
     } else {

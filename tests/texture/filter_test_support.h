@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/operation.h"
+#include "sampling_test_support.h"
 #include "texture/texture_work.h"
 
 namespace orvane::filter_test {
