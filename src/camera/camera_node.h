@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "scene/scene_node.h"
+#include "scene/scene_state.h"
 #include "scene/vector_types.h"
 
 namespace orvane {
@@ -59,8 +60,8 @@ inline constexpr double PERSPECTIVE_NEAR = static_cast<double>(0.01f);
 inline constexpr double PERSPECTIVE_FAR = 100.0;
 
 // The fov for which applyView last loaded a projection (0 before the first); the screen-space
-// routines' resetProjection reads it too.
-extern float cachedFov;
+// routines' resetProjection reads it too. Per scene: sceneState.cachedFov.
+inline float& cachedFov = sceneState.cachedFov;
 
 // The look-at up vector for a roll in degrees: (sin r, cos r, 0) with r the roll in radians as
 // a 32-bit float (pi taken as the float 3.14159).

@@ -10,19 +10,17 @@
 
 namespace orvane {
 
-float cachedFov = 0.0f;
-
 Vec3 rollUpVector(float rollDegrees) {
     const float r = rollDegrees * 3.14159f * 2.0f / 360.0f;
     return {std::sin(r), std::cos(r), 0.0f};
 }
 
 void CameraNode::applyView() const {
-    if (cachedFov != fov) {
-        cachedFov = fov;
+    if (sceneState.cachedFov != fov) {
+        sceneState.cachedFov = fov;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(static_cast<double>(cachedFov * aspect), static_cast<double>(aspect), PERSPECTIVE_NEAR,
+        gluPerspective(static_cast<double>(fov * aspect), static_cast<double>(aspect), PERSPECTIVE_NEAR,
                        PERSPECTIVE_FAR);
         glMatrixMode(GL_MODELVIEW);
     }

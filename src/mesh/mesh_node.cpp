@@ -9,8 +9,6 @@
 
 namespace orvane {
 
-TextureNode* meshCaptureTexture = nullptr;
-
 namespace {
 
 template <typename T>

@@ -47,7 +47,7 @@ void applyMeshTextures(MeshNode& mesh, const Operation& op) {
     for (std::size_t slot = 0; slot < 2; ++slot) {
         const std::int32_t k = truncToInt32(op.param(static_cast<int>(slot) * 3));
         mesh.textures[slot] = k == CAPTURE_TEXTURE_INDEX
-                                  ? meshCaptureTexture
+                                  ? sceneState.meshCaptureTexture
                                   : dynamic_cast<TextureNode*>(activeRegistryNode(NodeCategory::Texture, k));
     }
 }

@@ -7,11 +7,9 @@
 
 namespace orvane {
 
-std::uint32_t particleSeed = PARTICLE_SEED_START;
-
 float particleRandom() {
-    particleSeed = (particleSeed * 15625u + 1u) & 0x7FFFu;
-    return static_cast<float>(particleSeed) / 32678.0f;
+    sceneState.particleSeed = (sceneState.particleSeed * 15625u + 1u) & 0x7FFFu;
+    return static_cast<float>(sceneState.particleSeed) / 32678.0f;
 }
 
 bool stepParticle(Particle& particle, float dt) {

@@ -8,18 +8,16 @@
 #include "platform/gl_context.h"
 #include "render/screen_space.h"
 #include "scene/float_convert.h"
-#include "shell/graphics.h"
 
 namespace orvane {
 namespace {
 
-// Additive copies of the capture image: untextured unit 1, screen space, the capture bound.
-void beginCaptureCopies(GLenum sourceFactor) {
-    setTextureUnits(false, false);
-    beginScreenSpace();
+// Additive copies of the capture image: unit 0 textured with the capture, unit 1 untextured.
+void beginCaptureCopies(const FrameContext& frame, GLenum sourceFactor) {
+    setTextureUnits(true, false);
     glBlendFunc(sourceFactor, GL_ONE);
     glEnable(GL_BLEND);
-    if (captureTexture != nullptr) captureTexture->bind();
+    if (frame.captureTexture != nullptr) frame.captureTexture->bind();
 }
 
 // Calls fn(op) for every enabled operation of `type` in the camera's list, in list order.
@@ -60,7 +58,7 @@ PixelRect subViewportRect(const ViewportSettings& viewport, int screenW, int scr
             truncToInt32(fy * viewport.height)};
 }
 
-void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
+void drawOverlay(const FrameContext& frame, const OverlayRect& rect, const NodeRegistry& registry) {
     const auto* texture = static_cast<const TextureNode*>(registry.list(NodeCategory::Texture).get(rect.texture));
     if (texture == nullptr) return;
     setTextureUnits(true, false);
@@ -68,8 +66,8 @@ void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
     glEnable(GL_BLEND);
     glColor4fv(rect.colour.data());
     texture->bind();
-    const float w = static_cast<float>(screenWidth);
-    const float h = static_cast<float>(screenHeight);
+    const float w = static_cast<float>(frame.screenWidth);
+    const float h = static_cast<float>(frame.screenHeight);
     const float x0 = w * rect.x;
     const float y0 = h * rect.y;
     glBegin(GL_QUADS);
@@ -85,29 +83,28 @@ bool ringBlurDrawn(const Operation& op) {
     return op.opType() == CAM_RING_BLUR && op.enabled() && truncToInt32(op.param(1)) > 0;
 }
 
-void drawGlow(const CameraNode& camera) {
+void drawGlow(const FrameContext& frame, const CameraNode& camera) {
     if ((camera.effectFlags & GLOW_ON) == 0 || !(camera.glow.spread > 0.0f)) return;
-    beginCaptureCopies(GL_ONE_MINUS_SRC_COLOR);
-    const float w = static_cast<float>(screenWidth);
-    const float h = static_cast<float>(screenHeight);
+    beginCaptureCopies(frame, GL_ONE_MINUS_SRC_COLOR);
+    const float w = static_cast<float>(frame.screenWidth);
+    const float h = static_cast<float>(frame.screenHeight);
     glBegin(GL_QUADS);
     for (int i = 0; i < camera.glow.count; ++i) {
-        const GlowCopy copy = glowCopy(camera.glow, i, screenWidth);
+        const GlowCopy copy = glowCopy(camera.glow, i, frame.screenWidth);
         glColor3fv(copy.rgb.data());
         texturedQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
     }
     glEnd();
-    endScreenSpace();
 }
 
-void drawRingBlurs(const CameraNode& camera) {
-    const float w = static_cast<float>(screenWidth);
-    const float h = static_cast<float>(screenHeight);
+void drawRingBlurs(const FrameContext& frame, const CameraNode& camera) {
+    const float w = static_cast<float>(frame.screenWidth);
+    const float h = static_cast<float>(frame.screenHeight);
     forEachEnabled(camera, CAM_RING_BLUR, [&](const Operation& op) {
         if (!ringBlurDrawn(op)) return;
         const std::int32_t n = truncToInt32(op.param(1));
         const float radius = op.param(0);
-        beginCaptureCopies(GL_SRC_COLOR);
+        beginCaptureCopies(frame, GL_SRC_COLOR);
         glColor3f(op.param(3) / 255.0f, op.param(4) / 255.0f, op.param(5) / 255.0f);
         glBegin(GL_QUADS);
         texturedQuad(0.0f, 0.0f, w, h);
@@ -118,31 +115,31 @@ void drawRingBlurs(const CameraNode& camera) {
             texturedQuad(o.dx, o.dy, w + o.dx, h + o.dy);
             glEnd();
         }
-        endScreenSpace();
     });
 }
 
-void drawOverlays(const CameraNode& camera, const NodeRegistry& registry) {
-    forEachEnabled(camera, CAM_OVERLAY, [&](const Operation& op) { drawOverlay(overlayFromOp(op), registry); });
+void drawOverlays(const FrameContext& frame, const CameraNode& camera, const NodeRegistry& registry) {
+    forEachEnabled(camera, CAM_OVERLAY, [&](const Operation& op) { drawOverlay(frame, overlayFromOp(op), registry); });
 }
 
-void drawTexts(const CameraNode& camera) {
+void drawTexts(const FrameContext& frame, const CameraNode& camera) {
+    const BitmapFont* overlayFont = frame.overlayFont;
     if (overlayFont == nullptr) return;
-    const float fx = static_cast<float>(screenWidth) / 100.0f;
-    const float fy = static_cast<float>(screenHeight) / 100.0f;
+    const float fx = static_cast<float>(frame.screenWidth) / 100.0f;
+    const float fy = static_cast<float>(frame.screenHeight) / 100.0f;
     forEachEnabled(camera, CAM_TEXT, [&](const Operation& op) {
         glColor3f(op.param(3) / 256.0f, op.param(4) / 256.0f, op.param(5) / 256.0f);
         if (!op.name.empty()) overlayFont->print(fx * op.param(0), fy * op.param(1), op.name.c_str());
     });
 }
 
-void drawFade(const CameraNode& camera) {
+void drawFade(const FrameContext& frame, const CameraNode& camera) {
     if (!(camera.fadeColour[3] > 0.0f)) return;
     setTextureUnits(false, false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glColor4fv(camera.fadeColour.data());
-    drawScreenQuad();
+    drawScreenQuad(frame.screenWidth, frame.screenHeight);
 }
 
 }  // namespace orvane

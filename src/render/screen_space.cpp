@@ -4,14 +4,13 @@
 #include <GL/glu.h>
 
 #include "camera/camera_node.h"
-#include "platform/gl_context.h"
 
 namespace orvane {
 
-void beginScreenSpace() {
+void beginScreenSpace(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, screenWidth, 0.0, screenHeight, -1.0, 1.0);
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_LIGHTING);
@@ -29,7 +28,7 @@ void endScreenSpace() {
 }
 
 void resetProjection(float fov) {
-    if (fov == 0.0f) fov = cachedFov;
+    if (fov == 0.0f) fov = sceneState.cachedFov;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(static_cast<double>(fov * 4.0f / 3.0f), 4.0 / 3.0, PERSPECTIVE_NEAR, PERSPECTIVE_FAR);
@@ -37,9 +36,9 @@ void resetProjection(float fov) {
     glLoadIdentity();
 }
 
-void drawScreenQuad() {
+void drawScreenQuad(int width, int height) {
     glBegin(GL_QUADS);
-    texturedQuad(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    texturedQuad(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     glEnd();
 }
 

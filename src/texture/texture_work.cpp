@@ -11,6 +11,7 @@
 #include <new>
 #include <type_traits>
 
+#include "scene/scene_state.h"
 #include "texture/texture_operations.h"
 #include "texture/texture_ops.h"
 
@@ -76,6 +77,15 @@ TextureWork& textureWork() { return work(); }
 void resetTextureWork() {
     std::memset(workStorage, 0, sizeof workStorage);
     work().textureSeed = TEXTURE_SEED_START;
+}
+
+// Here rather than in scene/ because it clears the texture working state, whose storage is here.
+void SceneState::reset(NodeRegistry* registry, std::span<const std::byte> pack, TextureNode* captureTexture) {
+    resetTextureWork();
+    *this = SceneState{};
+    activeRegistry = registry;
+    assetPack = pack;
+    meshCaptureTexture = captureTexture;
 }
 
 // workLog2 counts doublings from 2 up to n, starting at 1: exact for powers of two from 2 up,
