@@ -103,7 +103,7 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
     const CameraNode& camera = *frame.currentCamera;
     applyClear(camera);
     applyFog(camera.fog);
-    checkGlAfter("clear and fog");
+    checkGlAfter("the clear and fog pass");
 
     // Capture pass: the camera's view squeezed into 128 x 128, copied into captureTexture for the
     // glow, the ring blurs and meshes that show it (this frame's image in the main pass). When
@@ -125,7 +125,7 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
         }
         glPopMatrix();
     }
-    checkGlAfter("capture");
+    checkGlAfter("the capture pass");
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // always, with the clear colour in force
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
@@ -134,14 +134,14 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
         const PixelRect v = subViewportRect(camera.viewport, frame.screenWidth, frame.screenHeight);
         glViewport(v.x, v.y, v.width, v.height);
     }
-    checkGlAfter("background");
+    checkGlAfter("the background pass");
 
     lightPass(registry, clock);
-    checkGlAfter("light");
+    checkGlAfter("the light pass");
     meshPass(frame, registry, clock);
-    checkGlAfter("mesh");
+    checkGlAfter("the mesh pass");
     particlePass(registry, clock);
-    checkGlAfter("particle");
+    checkGlAfter("the particle pass");
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
 
@@ -149,17 +149,17 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
     // and the ring blurs still draw through the sub-viewport; the rest through the whole window.
     beginScreenSpace(frame.screenWidth, frame.screenHeight);
     drawGlow(frame, camera);
-    checkGlAfter("glow");
+    checkGlAfter("the glow pass");
     drawRingBlurs(frame, camera);
-    checkGlAfter("ring blur");
+    checkGlAfter("the ring blur pass");
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
     drawOverlays(frame, camera, registry);
-    checkGlAfter("overlay");
+    checkGlAfter("the overlay pass");
     drawTexts(frame, camera);
-    checkGlAfter("text");
+    checkGlAfter("the text pass");
     drawFade(frame, camera);
     endScreenSpace();
-    checkGlAfter("fade");
+    checkGlAfter("the fade pass");
 }
 
 void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
@@ -168,6 +168,8 @@ void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
 }
 
 void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOptions& options) {
+    // An error raised before the frame is the caller's, not its first pass's.
+    setAsideGlErrorsBefore("the caller's GL work before the frame");
     const StateOnly stateOnly(!options.picture);
     glViewport(0, 0, screenWidth, screenHeight);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -184,7 +186,7 @@ void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOpti
         renderScene(frame, registry, clock, options);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
-    checkGlAfter("frame");
+    checkGlAfter("the frame");
 }
 
 void presentFrame() {

@@ -27,20 +27,29 @@ const char* errorName(GLenum error) {
 
 bool glChecksBuiltIn() { return ORVANE_GL_CHECKS != 0; }
 
-std::string glErrorMessage(GLenum error, const char* pass) {
+std::string glErrorMessage(GLenum error, const char* step) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(error));
-    return std::string("GL error ") + code + " (" + errorName(error) + ") after the " + pass + " pass";
+    return std::string("GL error ") + code + " (" + errorName(error) + ") after " + step;
 }
 
-void failOnGlError(GLenum error, const char* pass) {
+void failOnGlError(GLenum error, const char* step) {
     if (error == GL_NO_ERROR) return;
-    std::fprintf(stderr, "orvane: %s\n", glErrorMessage(error, pass).c_str());
+    std::fprintf(stderr, "orvane: %s\n", glErrorMessage(error, step).c_str());
     std::abort();
 }
 
-void checkGlAfter(const char* pass) {
-    if (ORVANE_GL_CHECKS != 0) failOnGlError(glGetError(), pass);
+void checkGlAfter(const char* step) {
+    if (ORVANE_GL_CHECKS != 0) failOnGlError(glGetError(), step);
+}
+
+void setAsideGlErrorsBefore(const char* step) {
+    if (ORVANE_GL_CHECKS == 0) return;
+    static bool warned = false;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        if (!warned) std::fprintf(stderr, "orvane: warning: %s\n", glErrorMessage(error, step).c_str());
+        warned = true;
+    }
 }
 
 }  // namespace orvane

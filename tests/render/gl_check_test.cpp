@@ -7,16 +7,16 @@ namespace orvane {
 namespace {
 
 TEST(GlCheck, NamesTheErrorAndThePass) {
-    EXPECT_EQ(glErrorMessage(GL_INVALID_OPERATION, "mesh"),
+    EXPECT_EQ(glErrorMessage(GL_INVALID_OPERATION, "the mesh pass"),
               "GL error 0x0502 (GL_INVALID_OPERATION) after the mesh pass");
-    EXPECT_EQ(glErrorMessage(GL_INVALID_ENUM, "ring blur"),
+    EXPECT_EQ(glErrorMessage(GL_INVALID_ENUM, "the ring blur pass"),
               "GL error 0x0500 (GL_INVALID_ENUM) after the ring blur pass");
-    EXPECT_EQ(glErrorMessage(0x9999, "fade"), "GL error 0x9999 (unknown) after the fade pass");
+    EXPECT_EQ(glErrorMessage(0x9999, "the frame"), "GL error 0x9999 (unknown) after the frame");
 }
 
 TEST(GlCheckDeathTest, AnErrorStopsTheProgramWithItsMessageNoErrorDoesNot) {
-    failOnGlError(GL_NO_ERROR, "light");
-    EXPECT_DEATH(failOnGlError(GL_STACK_OVERFLOW, "capture"),
+    failOnGlError(GL_NO_ERROR, "the light pass");
+    EXPECT_DEATH(failOnGlError(GL_STACK_OVERFLOW, "the capture pass"),
                  "orvane: GL error 0x0503 \\(GL_STACK_OVERFLOW\\) after the capture pass");
 }
 
