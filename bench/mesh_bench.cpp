@@ -10,7 +10,7 @@
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_operations.h"
 #include "mesh/mesh_ops.h"
-#include "scene/active_registry.h"
+#include "scene/scene_state.h"
 #include "texture/texture_node.h"
 
 namespace {
@@ -43,9 +43,9 @@ struct DisplaceTexture {
         auto texture = std::make_unique<TextureNode>();
         for (std::size_t i = 0; i < texture->pixels.size(); ++i) texture->pixels[i] = 0xFF000000u | (i * 7u & 0xFFu);
         registry.list(NodeCategory::Texture).append(std::move(texture));
-        setActiveRegistry(&registry);
+        sceneState.reset(&registry);
     }
-    ~DisplaceTexture() { setActiveRegistry(nullptr); }
+    ~DisplaceTexture() { sceneState.reset(); }
     NodeRegistry registry;
 };
 

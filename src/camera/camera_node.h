@@ -9,6 +9,7 @@
 
 #include "gl/screen_space.h"  // PERSPECTIVE_NEAR, PERSPECTIVE_FAR, cachedFov
 #include "scene/scene_node.h"
+#include "scene/scene_state.h"
 #include "scene/vector_types.h"
 
 namespace orvane {
@@ -53,6 +54,10 @@ struct OverlayRect {
     float height = 0.0f;
     Rgba colour{1.0f, 1.0f, 1.0f, 1.0f};  // modulates the texture; alpha drives the blend
 };
+
+// The fov for which applyView last loaded a projection (0 before the first); the screen-space
+// routines' resetProjection reads it too. Per scene: sceneState.cachedFov.
+inline float& cachedFov = sceneState.cachedFov;
 
 // The look-at up vector for a roll in degrees: (sin r, cos r, 0) with r the roll in radians as
 // a 32-bit float (pi taken as the float 3.14159).

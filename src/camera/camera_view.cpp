@@ -17,11 +17,11 @@ Vec3 rollUpVector(float rollDegrees) {
 }
 
 void CameraNode::applyView() const {
-    if (cachedFov != fov) {
-        cachedFov = fov;
+    if (sceneState.cachedFov != fov) {
+        sceneState.cachedFov = fov;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(static_cast<double>(cachedFov * aspect), static_cast<double>(aspect), PERSPECTIVE_NEAR,
+        gluPerspective(static_cast<double>(fov * aspect), static_cast<double>(aspect), PERSPECTIVE_NEAR,
                        PERSPECTIVE_FAR);
         glMatrixMode(GL_MODELVIEW);
     }

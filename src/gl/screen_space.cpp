@@ -3,16 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "gl/gl_context.h"
+#include "scene/scene_state.h"
 
 namespace orvane {
 
-float cachedFov = 0.0f;
-
-void beginScreenSpace() {
+void beginScreenSpace(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, screenWidth, 0.0, screenHeight, -1.0, 1.0);
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_LIGHTING);
@@ -30,7 +28,7 @@ void endScreenSpace() {
 }
 
 void resetProjection(float fov) {
-    if (fov == 0.0f) fov = cachedFov;
+    if (fov == 0.0f) fov = sceneState.cachedFov;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(static_cast<double>(fov * 4.0f / 3.0f), 4.0 / 3.0, PERSPECTIVE_NEAR, PERSPECTIVE_FAR);
@@ -38,9 +36,9 @@ void resetProjection(float fov) {
     glLoadIdentity();
 }
 
-void drawScreenQuad() {
+void drawScreenQuad(int width, int height) {
     glBegin(GL_QUADS);
-    texturedQuad(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    texturedQuad(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     glEnd();
 }
 

@@ -13,18 +13,14 @@ namespace orvane {
 inline constexpr double PERSPECTIVE_NEAR = static_cast<double>(0.01f);
 inline constexpr double PERSPECTIVE_FAR = 100.0;
 
-// The fov for which the camera's applyView last loaded a projection (0 before the first);
-// resetProjection reads it too. It caches the projection in force, so it lives here with the
-// routines that load one.
-extern float cachedFov;
-
-void beginScreenSpace();
+// The ortho projection spans a screen of width x height pixels.
+void beginScreenSpace(int width, int height);
 void endScreenSpace();
 // The perspective of fov x 4/3 vertical degrees at aspect 4/3 (never the camera's aspect); a
-// fov of exactly 0 means cachedFov. Leaves the model-view matrix at identity.
+// fov of exactly 0 means sceneState.cachedFov. Leaves the model-view matrix at identity.
 void resetProjection(float fov);
-// One quad over the whole screen, (0, 0) to (W, H), texture coordinates 0..1.
-void drawScreenQuad();
+// One quad over the whole screen, (0, 0) to (width, height), texture coordinates 0..1.
+void drawScreenQuad(int width, int height);
 // The four corners of the rectangle (x0, y0) to (x1, y1) in the plane z = 0, counter-clockwise
 // from (x0, y0), with the whole texture on it (0, 0) to (1, 1); between glBegin (GL_QUADS) and
 // glEnd. Every quad of the frame is drawn with it.

@@ -6,8 +6,6 @@
 
 namespace orvane {
 
-TextureNode* meshCaptureTexture = nullptr;
-
 namespace {
 
 template <typename T>

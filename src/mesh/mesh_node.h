@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "scene/scene_node.h"
+#include "scene/scene_state.h"
 #include "scene/vector_types.h"
 #include "shading/mesh_material.h"
 
@@ -173,8 +174,8 @@ public:
 // `node` itself last. A cycle ends the chain at the first node met again, so it is finite.
 std::vector<const MeshNode*> transformChain(const MeshNode& node);
 
-// The texture MESH_TEXTURES names by -2: the rendering context's capture texture. Set by
-// initGraphics and cleared by shutdownGraphics; none (nullptr) without a context.
-extern TextureNode* meshCaptureTexture;
+// The texture MESH_TEXTURES names by -2: the rendering context's capture texture, given when a
+// scene starts (sceneState.meshCaptureTexture); none (nullptr) without a context.
+inline TextureNode*& meshCaptureTexture = sceneState.meshCaptureTexture;
 
 }  // namespace orvane

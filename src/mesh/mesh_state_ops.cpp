@@ -52,7 +52,7 @@ void applyMeshTextures(MeshNode& mesh, const Operation& op) {
     for (std::size_t slot = 0; slot < 2; ++slot) {
         const std::int32_t k = truncToInt32(op.param(SLOT_PARAMS[slot]));
         mesh.textures[slot] = k == CAPTURE_TEXTURE_INDEX
-                                  ? meshCaptureTexture
+                                  ? sceneState.meshCaptureTexture
                                   : dynamic_cast<TextureNode*>(activeRegistryNode(NodeCategory::Texture, k));
     }
 }

@@ -8,11 +8,9 @@
 
 namespace orvane {
 
-std::uint32_t particleSeed = PARTICLE_SEED_START;
-
 float particleRandom() {
-    particleSeed = nextRandom15(particleSeed);
-    return static_cast<float>(particleSeed) / static_cast<float>(RANDOM15_DIVISOR);
+    sceneState.particleSeed = nextRandom15(sceneState.particleSeed);
+    return static_cast<float>(sceneState.particleSeed) / static_cast<float>(RANDOM15_DIVISOR);
 }
 
 bool stepParticle(Particle& particle, float dt) {

@@ -11,16 +11,16 @@
 
 #include "scene/clock_node.h"
 #include "scene/scene_node.h"
+#include "scene/scene_state.h"
 #include "scene/vector_types.h"
 
 namespace orvane {
 
 class TextureNode;
 
-// Global state of the particle random generator, shared by every particle system: the order
-// of respawns across systems decides which numbers each particle gets.
-inline constexpr std::uint32_t PARTICLE_SEED_START = 31337303u;
-extern std::uint32_t particleSeed;
+// The particle random generator's state: sceneState.particleSeed (scene/scene_state.h, which
+// also gives PARTICLE_SEED_START), shared by every particle system.
+inline std::uint32_t& particleSeed = sceneState.particleSeed;
 
 // The next of the 15-bit generator's states divided by 32678 (so 0 ... slightly above 1).
 float particleRandom();

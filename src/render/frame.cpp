@@ -1,6 +1,7 @@
 // The frame, pass by pass. The order of GL state changes is what every frame looks like:
 // several passes rely on state an earlier one left (the capture pass's lights, the alpha
 // function the materials set, the projection the previous frame's endScreenSpace loaded).
+// render/gl_state.md lists what each pass sets and inherits; keep it in step with this file.
 #include "render/frame.h"
 
 #include <GL/gl.h>
@@ -11,11 +12,13 @@
 #include "gl/gl_context.h"
 #include "gl/screen_space.h"
 #include "platform/display.h"
+#include "render/frame_resources.h"
+#include "render/gl_check.h"
 #include "render/light_pass.h"
 #include "render/mesh_pass.h"
 #include "render/particle_pass.h"
 #include "render/screen_effects.h"
-#include "shell/graphics.h"
+#include "shading/light_node.h"
 
 namespace orvane {
 namespace {
@@ -49,15 +52,15 @@ void applyFog(const FogSettings& fog) {
 // and texture state restored afterwards so the scene passes see exactly what they would without
 // it. (Drawn under the 3D projection, as the frame's step order would literally have it, a
 // rectangle in pixel units would land far off screen.)
-void drawBackground(const OverlayRect& background, const NodeRegistry& registry) {
+void drawBackground(const FrameContext& frame, const OverlayRect& background, const NodeRegistry& registry) {
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    beginScreenSpace();
-    drawOverlay(background, registry);
+    beginScreenSpace(frame.screenWidth, frame.screenHeight);
+    drawOverlay(frame, background, registry);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -89,8 +92,6 @@ private:
 
 }  // namespace
 
-CameraNode* currentCamera = nullptr;
-
 bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
                       const FrameOptions& options) {
     if (options.deps == nullptr || cameraReadsCapture(camera) || liveMeshShowsCapture(registry, clock)) return true;
@@ -98,10 +99,12 @@ bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, co
                                         : captureMeshMayBeLive(*options.deps, options.nextTime);
 }
 
-void renderScene(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
+void renderScene(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock,
                  const FrameOptions& options) {
+    const CameraNode& camera = *frame.currentCamera;
     applyClear(camera);
     applyFog(camera.fog);
+    checkGlAfter("the clear and fog pass");
 
     // Capture pass: the camera's view squeezed into 128 x 128, copied into captureTexture for the
     // glow, the ring blurs and meshes that show it (this frame's image in the main pass). When
@@ -114,38 +117,50 @@ void renderScene(const CameraNode& camera, const NodeRegistry& registry, const C
         glPushMatrix();
         glViewport(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
         lightPass(registry, clock);
-        meshPass(registry, clock);
-        if (captureTexture != nullptr) {
+        meshPass(frame, registry, clock);
+        if (frame.captureTexture != nullptr) {
             if (captureRead)
-                captureFrame(*captureTexture);
+                captureFrame(*frame.captureTexture);
             else
-                captureTexture->bind();  // the binding the copy leaves, without the copy
+                frame.captureTexture->bind();  // the binding the copy leaves, without the copy
         }
         glPopMatrix();
     }
+    checkGlAfter("the capture pass");
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // always, with the clear colour in force
-    glViewport(0, 0, screenWidth, screenHeight);
-    if (camera.background.texture != -1) drawBackground(camera.background, registry);
+    glViewport(0, 0, frame.screenWidth, frame.screenHeight);
+    if (camera.background.texture != -1) drawBackground(frame, camera.background, registry);
     if (camera.viewport.enabled) {
-        const PixelRect v = subViewportRect(camera.viewport, screenWidth, screenHeight);
+        const PixelRect v = subViewportRect(camera.viewport, frame.screenWidth, frame.screenHeight);
         glViewport(v.x, v.y, v.width, v.height);
     }
+    checkGlAfter("the background pass");
 
     lightPass(registry, clock);
-    meshPass(registry, clock);
+    checkGlAfter("the light pass");
+    meshPass(frame, registry, clock);
+    checkGlAfter("the mesh pass");
     particlePass(registry, clock);
+    checkGlAfter("the particle pass");
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
 
-    drawGlow(camera);
-    drawRingBlurs(camera);
-    glViewport(0, 0, screenWidth, screenHeight);
-    beginScreenSpace();
-    drawOverlays(camera, registry);
-    drawTexts(camera);
-    drawFade(camera);
+    // Every effect draws in screen space, opened once here and closed after the last. The glow
+    // and the ring blurs still draw through the sub-viewport; the rest through the whole window.
+    beginScreenSpace(frame.screenWidth, frame.screenHeight);
+    drawGlow(frame, camera);
+    checkGlAfter("the glow pass");
+    drawRingBlurs(frame, camera);
+    checkGlAfter("the ring blur pass");
+    glViewport(0, 0, frame.screenWidth, frame.screenHeight);
+    drawOverlays(frame, camera, registry);
+    checkGlAfter("the overlay pass");
+    drawTexts(frame, camera);
+    checkGlAfter("the text pass");
+    drawFade(frame, camera);
     endScreenSpace();
+    checkGlAfter("the fade pass");
 }
 
 void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
@@ -154,17 +169,25 @@ void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
 }
 
 void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOptions& options) {
+    // An error raised before the frame is the caller's, not its first pass's.
+    setAsideGlErrorsBefore("the caller's GL work before the frame");
     const StateOnly stateOnly(!options.picture);
     glViewport(0, 0, screenWidth, screenHeight);
     glColor3f(1.0f, 1.0f, 1.0f);
-    currentCamera = nullptr;
+    FrameContext frame{screenWidth,
+                       screenHeight,
+                       nullptr,
+                       frameResources.captureTexture.get(),
+                       frameResources.overlayFont.get(),
+                       &frameResources.meshLists};
     if (clock.cameraIndex != -1)
-        currentCamera = static_cast<CameraNode*>(registry.list(NodeCategory::Camera).get(clock.cameraIndex));
-    if (currentCamera != nullptr) {
-        currentCamera->applyView();
-        renderScene(*currentCamera, registry, clock, options);
+        frame.currentCamera = static_cast<CameraNode*>(registry.list(NodeCategory::Camera).get(clock.cameraIndex));
+    if (frame.currentCamera != nullptr) {
+        frame.currentCamera->applyView();
+        renderScene(frame, registry, clock, options);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
+    checkGlAfter("the frame");
 }
 
 void presentFrame() {

@@ -5,12 +5,11 @@
 #include <limits>
 
 #include "camera/camera_node.h"
+#include "render/frame_context.h"
 #include "render/picture_deps.h"
 #include "scene/clock_node.h"
 
 namespace orvane {
-
-extern CameraNode* currentCamera;  // the camera of the frame being drawn, or none
 
 // How much of a frame to draw. A frame drawn without its picture makes every GL state change
 // and CPU step a full one makes, with the rasteriser discarding and meshes sending no
@@ -26,17 +25,18 @@ struct FrameOptions {
     float nextTime = std::numeric_limits<float>::quiet_NaN();
 };
 
-// Draws one frame through the camera the clock selects; without one the back buffer is
-// swapped unchanged.
+// Draws one frame through the camera the clock selects, with the frame resources
+// (render/frame_resources.h); without a camera the back buffer is swapped unchanged.
 void drawFrame(NodeRegistry& registry, const ClockNode& clock);
 // drawFrame in two halves: everything up to the swap (so the frame can be read back from the
 // back buffer), then the flush and the swap.
 void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOptions& options = {});
 void presentFrame();
 
-// The body of a frame for one camera, after its applyView: clears and fog, the 128 x 128
-// capture pass, the background, the scene passes, then the screen-space effects.
-void renderScene(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
+// The body of a frame for its camera (frame.currentCamera, not none), after the camera's
+// applyView: clears and fog, the 128 x 128 capture pass, the background, the scene passes,
+// then the screen-space effects. The GL state each pass sets and inherits: render/gl_state.md.
+void renderScene(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock,
                  const FrameOptions& options = {});
 // Whether the frame now drawn needs its capture image (see FrameOptions).
 bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/frame.h"
+#include "render/frame_context.h"
 #include "shading/blend_mode.h"
 #include "shading/mesh_material.h"
 
@@ -56,19 +57,17 @@ void drawSortedMeshes(std::span<MeshDrawEntry> entries, bool nearFirst) {
     }
 }
 
-void meshPass(const NodeRegistry& registry, const ClockNode& clock) {
+void meshPass(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock) {
     glColor3ub(255, 255, 255);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (currentCamera == nullptr) return;
-    // Two lists per frame, kept between frames so the pass allocates only when the scene grows.
-    static std::vector<MeshDrawEntry> opaque;
-    static std::vector<MeshDrawEntry> blended;
-    collectMeshEntries(registry, clock, currentCamera->eye, opaque, blended);
-    drawSortedMeshes(opaque, true);
-    drawSortedMeshes(blended, false);
+    if (frame.currentCamera == nullptr || frame.meshLists == nullptr) return;
+    MeshDrawLists& lists = *frame.meshLists;
+    collectMeshEntries(registry, clock, frame.currentCamera->eye, lists.opaque, lists.blended);
+    drawSortedMeshes(lists.opaque, true);
+    drawSortedMeshes(lists.blended, false);
 }
 
 }  // namespace orvane

@@ -16,6 +16,14 @@ struct MeshDrawEntry {
     float distance = 0.0f;  // scene units, 32-bit
 };
 
+// The pass's two work lists (see collectMeshEntries).
+struct MeshDrawLists {
+    std::vector<MeshDrawEntry> opaque;
+    std::vector<MeshDrawEntry> blended;
+};
+
+struct FrameContext;
+
 // The two draw lists of a frame: live meshes in registry order, blend mode 0 in `opaque`,
 // every other mode in `blended`. The vectors are cleared first and keep their capacity, so a
 // pass reusing them allocates nothing once they have grown to the mesh count.
@@ -27,7 +35,7 @@ void sortMeshEntries(std::span<MeshDrawEntry> entries, bool nearFirst);
 // Sorts, then draws each mesh between its texture, material and restore steps.
 void drawSortedMeshes(std::span<MeshDrawEntry> entries, bool nearFirst);
 // Sets the mesh state (white, lighting, depth test, no blending, filled polygons) and, when the
-// frame has a camera, draws the meshes.
-void meshPass(const NodeRegistry& registry, const ClockNode& clock);
+// frame has a camera, draws the meshes, collected in the frame's work lists.
+void meshPass(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock);
 
 }  // namespace orvane

@@ -63,9 +63,8 @@ bool mayNameCapture(const Operation& op, int i) {
 }
 
 bool meshMayShowCapture(const MeshNode& mesh) {
-    if (meshCaptureTexture != nullptr &&
-        (mesh.textures[0] == meshCaptureTexture || mesh.textures[1] == meshCaptureTexture))
-        return true;
+    const TextureNode* capture = sceneState.meshCaptureTexture;
+    if (capture != nullptr && (mesh.textures[0] == capture || mesh.textures[1] == capture)) return true;
     for (const PtrList<Operation>* ops : {&mesh.animOps, &mesh.buildOps})
         for (const Operation& op : *ops)
             if (op.opType() == MESH_TEXTURES && op.enabled() &&
@@ -158,11 +157,11 @@ bool cameraReadsCapture(const CameraNode& camera) {
 }
 
 bool liveMeshShowsCapture(const NodeRegistry& registry, const ClockNode& clock) {
-    if (meshCaptureTexture == nullptr) return false;
+    const TextureNode* capture = sceneState.meshCaptureTexture;
+    if (capture == nullptr) return false;
     for (const SceneNode& node : registry.list(NodeCategory::Mesh)) {
         const auto& mesh = static_cast<const MeshNode&>(node);
-        if (clock.isLive(mesh) && (mesh.textures[0] == meshCaptureTexture || mesh.textures[1] == meshCaptureTexture))
-            return true;
+        if (clock.isLive(mesh) && (mesh.textures[0] == capture || mesh.textures[1] == capture)) return true;
     }
     return false;
 }

@@ -9,18 +9,16 @@
 #include "gl/screen_space.h"
 #include "scene/demo_math.h"
 #include "scene/float_convert.h"
-#include "shell/graphics.h"
 
 namespace orvane {
 namespace {
 
-// Additive copies of the capture image: untextured unit 1, screen space, the capture bound.
-void beginCaptureCopies(GLenum sourceFactor) {
-    setTextureUnits(false, false);
-    beginScreenSpace();
+// Additive copies of the capture image: unit 0 textured with the capture, unit 1 untextured.
+void beginCaptureCopies(const FrameContext& frame, GLenum sourceFactor) {
+    setTextureUnits(true, false);
     glBlendFunc(sourceFactor, GL_ONE);
     glEnable(GL_BLEND);
-    if (captureTexture != nullptr) captureTexture->bind();
+    if (frame.captureTexture != nullptr) frame.captureTexture->bind();
 }
 
 constexpr OpParams RING_BLUR = opParams(CAMERA_OPS, CAM_RING_BLUR);
@@ -65,7 +63,7 @@ PixelRect subViewportRect(const ViewportSettings& viewport, int screenW, int scr
             truncToInt32(fy * viewport.height)};
 }
 
-void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
+void drawOverlay(const FrameContext& frame, const OverlayRect& rect, const NodeRegistry& registry) {
     const auto* texture = static_cast<const TextureNode*>(registry.list(NodeCategory::Texture).get(rect.texture));
     if (texture == nullptr) return;
     setTextureUnits(true, false);
@@ -73,8 +71,8 @@ void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry) {
     glEnable(GL_BLEND);
     glColor4fv(rect.colour.data());
     texture->bind();
-    const float w = static_cast<float>(screenWidth);
-    const float h = static_cast<float>(screenHeight);
+    const float w = static_cast<float>(frame.screenWidth);
+    const float h = static_cast<float>(frame.screenHeight);
     const float x0 = w * rect.x;
     const float y0 = h * rect.y;
     glBegin(GL_QUADS);
@@ -90,29 +88,28 @@ bool ringBlurDrawn(const Operation& op) {
     return op.opType() == CAM_RING_BLUR && op.enabled() && truncToInt32(op.param(RING_BLUR["copies"])) > 0;
 }
 
-void drawGlow(const CameraNode& camera) {
+void drawGlow(const FrameContext& frame, const CameraNode& camera) {
     if ((camera.effectFlags & GLOW_ON) == 0 || !(camera.glow.spread > 0.0f)) return;
-    beginCaptureCopies(GL_ONE_MINUS_SRC_COLOR);
-    const float w = static_cast<float>(screenWidth);
-    const float h = static_cast<float>(screenHeight);
+    beginCaptureCopies(frame, GL_ONE_MINUS_SRC_COLOR);
+    const float w = static_cast<float>(frame.screenWidth);
+    const float h = static_cast<float>(frame.screenHeight);
     glBegin(GL_QUADS);
     for (int i = 0; i < camera.glow.count; ++i) {
-        const GlowCopy copy = glowCopy(camera.glow, i, screenWidth);
+        const GlowCopy copy = glowCopy(camera.glow, i, frame.screenWidth);
         glColor3fv(copy.rgb.data());
         texturedQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
     }
     glEnd();
-    endScreenSpace();
 }
 
-void drawRingBlurs(const CameraNode& camera) {
-    const float w = static_cast<float>(screenWidth);
-    const float h = static_cast<float>(screenHeight);
+void drawRingBlurs(const FrameContext& frame, const CameraNode& camera) {
+    const float w = static_cast<float>(frame.screenWidth);
+    const float h = static_cast<float>(frame.screenHeight);
     forEachEnabled(camera, CAM_RING_BLUR, [&](const Operation& op) {
         if (!ringBlurDrawn(op)) return;
         const std::int32_t n = truncToInt32(op.param(RING_BLUR["copies"]));
         const float radius = op.param(RING_BLUR["radius"]);
-        beginCaptureCopies(GL_SRC_COLOR);
+        beginCaptureCopies(frame, GL_SRC_COLOR);
         glColor3f(op.param(RING_BLUR["red"]) / 255.0f, op.param(RING_BLUR["green"]) / 255.0f,
                   op.param(RING_BLUR["blue"]) / 255.0f);
         glBegin(GL_QUADS);
@@ -124,18 +121,18 @@ void drawRingBlurs(const CameraNode& camera) {
             texturedQuad(o.dx, o.dy, w + o.dx, h + o.dy);
             glEnd();
         }
-        endScreenSpace();
     });
 }
 
-void drawOverlays(const CameraNode& camera, const NodeRegistry& registry) {
-    forEachEnabled(camera, CAM_OVERLAY, [&](const Operation& op) { drawOverlay(overlayFromOp(op), registry); });
+void drawOverlays(const FrameContext& frame, const CameraNode& camera, const NodeRegistry& registry) {
+    forEachEnabled(camera, CAM_OVERLAY, [&](const Operation& op) { drawOverlay(frame, overlayFromOp(op), registry); });
 }
 
-void drawTexts(const CameraNode& camera) {
+void drawTexts(const FrameContext& frame, const CameraNode& camera) {
+    const BitmapFont* overlayFont = frame.overlayFont;
     if (overlayFont == nullptr) return;
-    const float fx = static_cast<float>(screenWidth) / 100.0f;
-    const float fy = static_cast<float>(screenHeight) / 100.0f;
+    const float fx = static_cast<float>(frame.screenWidth) / 100.0f;
+    const float fy = static_cast<float>(frame.screenHeight) / 100.0f;
     forEachEnabled(camera, CAM_TEXT, [&](const Operation& op) {
         constexpr OpParams P = opParams(CAMERA_OPS, CAM_TEXT);
         glColor3f(op.param(P["red"]) / 256.0f, op.param(P["green"]) / 256.0f, op.param(P["blue"]) / 256.0f);
@@ -143,13 +140,13 @@ void drawTexts(const CameraNode& camera) {
     });
 }
 
-void drawFade(const CameraNode& camera) {
+void drawFade(const FrameContext& frame, const CameraNode& camera) {
     if (!(camera.fadeColour[3] > 0.0f)) return;
     setTextureUnits(false, false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glColor4fv(camera.fadeColour.data());
-    drawScreenQuad();
+    drawScreenQuad(frame.screenWidth, frame.screenHeight);
 }
 
 }  // namespace orvane

@@ -4,12 +4,13 @@
 // font; the fade covers everything with one translucent colour.
 //
 // Colour scales: ring-blur and overlay colours are 0..255, text colours 0..256 (as the
-// camera's own glow, fade, fog and clear colours). Screen sizes W, H are screenWidth/Height.
+// camera's own glow, fade, fog and clear colours). Screen sizes W, H are the frame context's.
 #pragma once
 
 #include <array>
 
 #include "camera/camera_node.h"
+#include "render/frame_context.h"
 
 namespace orvane {
 
@@ -41,19 +42,22 @@ struct PixelRect {
 PixelRect subViewportRect(const ViewportSettings& viewport, int screenW, int screenH);
 
 // One textured, blended rectangle; nothing when rect.texture names no texture of `registry`.
-void drawOverlay(const OverlayRect& rect, const NodeRegistry& registry);
+// Expects screen space open.
+void drawOverlay(const FrameContext& frame, const OverlayRect& rect, const NodeRegistry& registry);
 
 // Whether the glow, or ring blur operation `op`, draws copies of the capture image: what the
 // frame asks before it spends a capture pass on that image.
 bool glowDrawn(const CameraNode& camera);
 bool ringBlurDrawn(const Operation& op);
 
-// The five effects of `camera` (glow, ring blurs, overlays, texts, fade). Glow and ring blurs
-// open and close screen space themselves; overlays, texts and fade expect it opened.
-void drawGlow(const CameraNode& camera);
-void drawRingBlurs(const CameraNode& camera);
-void drawOverlays(const CameraNode& camera, const NodeRegistry& registry);
-void drawTexts(const CameraNode& camera);
-void drawFade(const CameraNode& camera);
+// The five effects of `camera` (glow, ring blurs, overlays, texts, fade). Every one expects
+// screen space open (beginScreenSpace, render/screen_space.h) and leaves it open: the frame
+// opens it once before the glow and closes it after the fade. Each sets the blend, colour and
+// texture-unit state it draws with; what it leaves is listed in render/gl_state.md.
+void drawGlow(const FrameContext& frame, const CameraNode& camera);
+void drawRingBlurs(const FrameContext& frame, const CameraNode& camera);
+void drawOverlays(const FrameContext& frame, const CameraNode& camera, const NodeRegistry& registry);
+void drawTexts(const FrameContext& frame, const CameraNode& camera);
+void drawFade(const FrameContext& frame, const CameraNode& camera);
 
 }  // namespace orvane

@@ -1,17 +1,15 @@
 #include "scene/active_registry.h"
 
+#include "scene/scene_state.h"
+
 namespace orvane {
-namespace {
 
-NodeRegistry* active = nullptr;
+void setActiveRegistry(NodeRegistry* registry) { sceneState.activeRegistry = registry; }
 
-}  // namespace
-
-void setActiveRegistry(NodeRegistry* registry) { active = registry; }
-
-NodeRegistry* activeRegistry() { return active; }
+NodeRegistry* activeRegistry() { return sceneState.activeRegistry; }
 
 SceneNode* activeRegistryNode(NodeCategory category, int index) {
+    NodeRegistry* active = sceneState.activeRegistry;
     return active == nullptr ? nullptr : active->list(category).get(index);
 }
 

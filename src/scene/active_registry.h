@@ -1,9 +1,10 @@
 // The registry of the scene being built or played, for operations that name other nodes by
 // position (a mesh's textures, instance and parent, the texture a displacement reads).
 //
-// Whoever creates a registry and builds a scene from it sets it here (the demo right after
-// creating its registry, the tool commands that build scenes, tests) and clears it (nullptr)
-// before destroying the registry. With none set, every position names no node.
+// It is sceneState.activeRegistry (scene/scene_state.h): whoever creates a registry and builds a
+// scene from it starts the scene with sceneState.reset(&registry, ...) and resets it before
+// destroying the registry. With none set, every position names no node. The setter remains for
+// tests that swap the registry inside one scene.
 #pragma once
 
 #include "scene/scene_node.h"

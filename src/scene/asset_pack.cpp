@@ -1,4 +1,4 @@
-// The asset pack: the process's pack, the name look-up and cursor reading (layout in
+// The asset pack: the scene's pack, the name look-up and cursor reading (layout in
 // asset_pack.h). Nothing here reads outside the pack's span.
 #include "scene/asset_pack.h"
 
@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scene/scene_state.h"
+
 namespace orvane {
 namespace {
 
 constexpr std::size_t NAME_FIELD_MAX = 512;  // bytes, the zero included when there is one
 constexpr std::size_t SIZE_FIELD = 4;        // u32 little-endian
-
-std::span<const std::byte> thePack;
 
 // The name as compared: up to its first zero and at most its first 512 characters.
 std::string_view comparedName(std::string_view name) {
@@ -27,8 +27,8 @@ std::uint32_t readU32(std::span<const std::byte> bytes) {
 
 }  // namespace
 
-void setAssetPack(std::span<const std::byte> pack) { thePack = pack; }
-std::span<const std::byte> assetPack() { return thePack; }
+void setAssetPack(std::span<const std::byte> pack) { sceneState.assetPack = pack; }
+std::span<const std::byte> assetPack() { return sceneState.assetPack; }
 
 // Entries are walked from the start; the first one with the name wins. A name field without
 // its zero before the pack ends, or a size field cut short, ends the look-up. An entry whose
@@ -55,7 +55,7 @@ std::optional<AssetCursor> findAsset(std::span<const std::byte> pack, std::strin
     return std::nullopt;
 }
 
-std::optional<AssetCursor> findAsset(std::string_view name) { return findAsset(thePack, name); }
+std::optional<AssetCursor> findAsset(std::string_view name) { return findAsset(sceneState.assetPack, name); }
 
 std::size_t readAsset(AssetCursor& cursor, void* destination, std::size_t n) {
     const std::size_t count = std::min(n, cursor.rest.size());

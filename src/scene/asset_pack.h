@@ -14,7 +14,7 @@
 
 namespace orvane {
 
-// The pack the demo plays from; set once at start-up (empty until then).
+// The pack the scene plays from: sceneState.assetPack, set when a scene starts (empty until then).
 void setAssetPack(std::span<const std::byte> pack);
 std::span<const std::byte> assetPack();
 

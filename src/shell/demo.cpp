@@ -10,9 +10,8 @@
 #include "platform/music_player.h"
 #include "platform/resources.h"
 #include "render/frame.h"
-#include "scene/active_registry.h"
-#include "scene/asset_pack.h"
 #include "scene/scene_loader.h"
+#include "scene/scene_state.h"
 #include "shell/build_pass.h"
 #include "shell/graphics.h"
 #include "shell/node_factory.h"
@@ -77,10 +76,9 @@ int runDemo(const DemoOptions& options) {
         shutdownGraphics();
         return fail(player, error);
     }
-    setAssetPack(resource(platform::RESOURCE_ASSET_PACK));
-
     auto registry = std::make_unique<NodeRegistry>();
-    setActiveRegistry(registry.get());  // mesh operations name textures and meshes in it
+    // Mesh operations name textures and meshes in the registry and read the asset pack.
+    sceneState.reset(registry.get(), resource(platform::RESOURCE_ASSET_PACK), frameResources.captureTexture.get());
     auto clock = std::make_unique<ClockNode>();
     const ScriptScan scan = loadScene(resource(platform::RESOURCE_SCENE_SCRIPT), *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount);
@@ -97,7 +95,7 @@ int runDemo(const DemoOptions& options) {
     // list from its last node), display mode and cursor, window. The music ends with the process.
     shutdownGraphics();
     clock.reset();
-    setActiveRegistry(nullptr);
+    sceneState.reset();
     registry.reset();
     platform::restoreDisplayMode();
     platform::closeDemoWindow();

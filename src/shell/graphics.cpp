@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "mesh/mesh_node.h"
 #include "platform/display.h"
 #include "platform/resources.h"
+#include "scene/scene_state.h"
 
 namespace orvane {
-
-std::unique_ptr<TextureNode> captureTexture;
-std::unique_ptr<BitmapFont> overlayFont;
 
 namespace {
 
@@ -91,23 +88,17 @@ bool initGraphics(std::string& error) {
     if (!initExtensions(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), error)) return false;
     setInitialState();
 
-    captureTexture = std::make_unique<TextureNode>();
-    captureTexture->resize(CAPTURE_TEXTURE_SIZE);
-    captureTexture->upload();
-    meshCaptureTexture = captureTexture.get();  // what MESH_TEXTURES names by -2
-
     // Glyph height follows the screen width: 64 pixels at 640, 80 at 800, 102 at 1024.
     const int glyphHeight = static_cast<int>(static_cast<float>(screenWidth) / 640.0f * 64.0f);
-    overlayFont = std::make_unique<BitmapFont>();
-    overlayFont->create(platform::findResource(platform::RESOURCE_FONT_OVERLAY).value_or(std::span<const std::byte>{}),
-                        glyphHeight);
+    createFrameResources(platform::findResource(platform::RESOURCE_FONT_OVERLAY).value_or(std::span<const std::byte>{}),
+                         glyphHeight);
     return true;
 }
 
 void shutdownGraphics() {
-    overlayFont.reset();  // deletes its display lists
-    meshCaptureTexture = nullptr;
-    captureTexture.reset();
+    // A scene still started must not keep naming the capture texture that goes now.
+    sceneState.meshCaptureTexture = nullptr;
+    destroyFrameResources();
     platform::destroyGlContext();
 }
 

@@ -1,5 +1,5 @@
-// The rendering context: extensions, entry points, initial state, and the two rendering
-// objects that live outside the scene (the capture texture and the overlay font).
+// The rendering context: extensions, entry points, initial state, and the frame resources
+// that live with it (render/frame_resources.h: the capture texture and the overlay font).
 #pragma once
 
 #include <memory>
@@ -8,17 +8,13 @@
 #include <string>
 
 #include "gl/gl_context.h"
-#include "render/bitmap_font.h"
-#include "texture/texture_node.h"
+#include "render/frame_resources.h"
 
 namespace orvane {
 
-extern std::unique_ptr<TextureNode> captureTexture;
-extern std::unique_ptr<BitmapFont> overlayFont;
-
 // With the window open: creates the context, checks the four required extensions (false when
 // one is missing, with the reason in `error`), fetches the entry points, sets the initial state
-// and creates captureTexture and overlayFont.
+// and creates the frame resources (captureTexture and overlayFont).
 bool initGraphics(std::string& error);
 void shutdownGraphics();
 

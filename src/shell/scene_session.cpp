@@ -5,18 +5,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "camera/camera_node.h"
-#include "particles/particle_node.h"
 #include "platform/display.h"
 #include "platform/resources.h"
 #include "render/frame.h"
-#include "scene/active_registry.h"
-#include "scene/asset_pack.h"
 #include "scene/scene_loader.h"
+#include "scene/scene_state.h"
 #include "shell/build_pass.h"
 #include "shell/graphics.h"
 #include "shell/node_factory.h"
-#include "texture/texture_work.h"
 
 namespace orvane {
 
@@ -42,13 +38,9 @@ void closeRenderContext() {
 
 SceneSession::SceneSession(const SceneContent& content)
     : registry(std::make_unique<NodeRegistry>()), clock(std::make_unique<ClockNode>()) {
-    setAssetPack(content.pack);
-    // Every session starts the texture working state and the particle random numbers as the
-    // demo's start does, so two sessions in one process (a reload) build and draw the same.
-    resetTextureWork();
-    particleSeed = PARTICLE_SEED_START;
-    cachedFov = 0.0f;  // the first frame loads the camera's own projection, as at start-up
-    setActiveRegistry(registry.get());  // operations name textures and meshes by position
+    // Every session starts the scene state as the demo's start does, so two sessions in one
+    // process (a reload) build and draw the same.
+    sceneState.reset(registry.get(), content.pack, frameResources.captureTexture.get());
     scan = loadScene(content.script, *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount, [](int) {});
     clock->start();
@@ -56,7 +48,7 @@ SceneSession::SceneSession(const SceneContent& content)
 }
 
 SceneSession::~SceneSession() {
-    setActiveRegistry(nullptr);
+    sceneState.reset();  // nothing may name the registry that goes now
     clock.reset();  // as the demo's shutdown: the clock, then the registry
     registry.reset();
 }

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "scene/demo_math.h"
+#include "scene/scene_state.h"
 #include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_param_math.h"
@@ -41,6 +42,15 @@ TextureWork& textureWork() { return work(); }
 void resetTextureWork() {
     std::memset(workStorage, 0, sizeof workStorage);
     work().textureSeed = TEXTURE_SEED_START;
+}
+
+// Here rather than in scene/ because it clears the texture working state, whose storage is here.
+void SceneState::reset(NodeRegistry* registry, std::span<const std::byte> pack, TextureNode* captureTexture) {
+    resetTextureWork();
+    *this = SceneState{};
+    activeRegistry = registry;
+    assetPack = pack;
+    meshCaptureTexture = captureTexture;
 }
 
 // The products wrap instead of overflowing for edge lengths no texture has.

@@ -38,9 +38,11 @@ struct TextureWork {
     std::int32_t textureSeed = TEXTURE_SEED_START;
 };
 
-// The process's one working state (about 19 MiB, zero at start-up).
+// The process's one working state (about 19 MiB, zero at start-up), part of the scene state
+// (scene/scene_state.h): sceneState.reset() puts it back to its start with everything else.
 TextureWork& textureWork();
-// Back to the start-up state: for tests and tools that build several scenes in one process.
+// Back to the start-up state alone, for tests of texture operations; starting a scene is
+// sceneState.reset().
 void resetTextureWork();
 
 void setWorkingSize(std::int32_t n);

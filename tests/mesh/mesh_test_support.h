@@ -15,6 +15,7 @@
 #include "scene/active_registry.h"
 #include "scene/op_builder.h"
 #include "scene/operation.h"
+#include "scene/scene_state.h"
 
 namespace orvane::test {
 
@@ -53,8 +54,8 @@ inline bool sameBits(const Vec3& a, const Vec3& b) {
 // A registry that is the active one for the length of the test.
 class MeshRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { setActiveRegistry(&registry); }
-    void TearDown() override { setActiveRegistry(nullptr); }
+    void SetUp() override { sceneState.reset(&registry); }
+    void TearDown() override { sceneState.reset(); }
 
     template <typename Node>
     Node& add(NodeCategory category) {

@@ -18,7 +18,7 @@ using test::applyOp;
 // Every test starts the shared generator where the program starts it.
 class Particles : public ::testing::Test {
 protected:
-    void SetUp() override { particleSeed = PARTICLE_SEED_START; }
+    void SetUp() override { sceneState.reset(); }
 };
 
 TEST_F(Particles, GeneratorRunsThroughItsFirstStatesAndDividesBy32678) {

@@ -22,6 +22,7 @@
 #include "platform/embedded_resources.h"
 #include "platform/resources.h"
 #include "scene/active_registry.h"
+#include "scene/scene_state.h"
 #include "shell/graphics.h"
 #include "system/gl_suite.h"
 
@@ -41,7 +42,7 @@ class MeshDraw : public test::GlSuite {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ready);
-        setActiveRegistry(&registry);
+        sceneState.reset(&registry, {}, captureTexture.get());
         glViewport(0, 0, 640, 480);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -56,7 +57,7 @@ protected:
         clearScreen();
     }
     void TearDown() override {
-        setActiveRegistry(nullptr);
+        sceneState.reset();
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/operation.h"
+#include "scene/scene_state.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
@@ -32,8 +33,8 @@ inline std::vector<std::uint32_t> imageOf(std::int32_t n, std::uint32_t value) {
 
 class TextureCoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetTextureWork(); }
-    void TearDown() override { resetTextureWork(); }
+    void SetUp() override { sceneState.reset(); }
+    void TearDown() override { sceneState.reset(); }
 };
 
 }  // namespace orvane::test

@@ -5,24 +5,21 @@
 #include "orvane_tool/scene_content.h"
 #include "orvane_tool/scene_limits.h"
 #include "orvane_tool/script_file.h"
-#include "scene/active_registry.h"
-#include "scene/asset_pack.h"
+#include "render/frame_resources.h"
 #include "scene/scene_loader.h"
+#include "scene/scene_state.h"
 #include "shell/node_factory.h"
 #include "texture/texture_node.h"
 #include "texture/texture_work.h"
 
 namespace orvane::tool {
 
+// The capture texture is there only when a rendering context is open, as in the demo.
 BuildScope::BuildScope(NodeRegistry& registry, std::span<const std::byte> pack) {
-    setAssetPack(pack);
-    setActiveRegistry(&registry);
+    sceneState.reset(&registry, pack, frameResources.captureTexture.get());
 }
 
-BuildScope::~BuildScope() {
-    setActiveRegistry(nullptr);
-    setAssetPack({});
-}
+BuildScope::~BuildScope() { sceneState.reset(); }
 
 std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const ToolCommand& command,
                                                NodeCategory category, const char* what, std::ostream& err, int& code) {

@@ -35,8 +35,8 @@ struct CommandScene {
 std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const ToolCommand& command,
                                                NodeCategory category, const char* what, std::ostream& err, int& code);
 
-// The process's asset pack and active registry for the length of one build; the engine keeps
-// only views of them, so both are cleared again when the scope ends.
+// One build's scene: the scene state started with the registry and asset pack (the engine keeps
+// only views of them) for the length of the scope, and reset again when it ends.
 class BuildScope {
 public:
     BuildScope(NodeRegistry& registry, std::span<const std::byte> pack);
