@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     static constexpr std::string_view LONG_NAMES[] = {"pack", "music", "time", "fps", "size"};
-    static constexpr OptionSpec OPTIONS[] = {{"o"},   {"pack"}, {"music"},        {"time"},
+    static constexpr OptionRule OPTIONS[] = {{"o"},   {"pack"}, {"music"},        {"time"},
                                              {"fps"}, {"size"}, {"check", false}, {"no-limits", false}};
     std::ostringstream err;
-    const auto parsed = parseArgs(args, ArgSpec{OPTIONS, 0, 2}, commandNamed("capture"), err);
+    const auto parsed = parseArgs(args, ArgRules{OPTIONS, 0, 2}, commandNamed("capture"), err);
     if (parsed && !parsed->help) {
         if (parsed->positional.size() > 2) std::abort();
         for (const auto& [letter, value] : parsed->options)

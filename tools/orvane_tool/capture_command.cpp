@@ -64,7 +64,7 @@ Headless without a display (SDL's offscreen driver).
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionSpec CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
+constexpr OptionRule CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
                                           {"from"}, {"to"},   {"hash-every"}, {"check", false}};
 
 std::atomic<bool> interrupted{false};

@@ -18,7 +18,7 @@ FILE:LINE:COLUMN: warning: message [check] and still writes the script; with --w
 they are errors and nothing is written.
 )";
 
-constexpr OptionSpec COMPILE_OPTIONS[] = {{"o", true, "-o SCENE.bin is required"}, {"werror", false}};
+constexpr OptionRule COMPILE_OPTIONS[] = {{"o", true, "-o SCENE.bin is required"}, {"werror", false}};
 
 int runCompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& output = *parsed.option('o');  // a required option: given

@@ -16,7 +16,7 @@ gives back the same bytes. A truncated or malformed script is refused with the b
 offset where it goes wrong.
 )";
 
-constexpr OptionSpec DECOMPILE_OPTIONS[] = {{"o"}};
+constexpr OptionRule DECOMPILE_OPTIONS[] = {{"o"}};
 
 int runDecompile(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& out, std::ostream& err) {
     const std::string& input = parsed.positional[0];

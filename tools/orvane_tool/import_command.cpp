@@ -29,7 +29,7 @@ corners with equal position and texture coordinate share a vertex. No normals ar
   --flip-v   v := 1 - v, for texture coordinates counted from the top of the image
 )";
 
-constexpr OptionSpec IMPORT_OPTIONS[] = {
+constexpr OptionRule IMPORT_OPTIONS[] = {
     {"o", true, "-o OUT.msh is required"}, {"scale"}, {"center", false}, {"flip-v", false}};
 
 std::optional<float> positiveFloat(std::string_view text) {

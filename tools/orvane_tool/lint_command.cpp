@@ -15,7 +15,7 @@ FILE:LINE:COLUMN: warning: message [check]. Exits with 0 (with --werror: 1 when 
 is a warning), 1 on a compile error.
 )";
 
-constexpr OptionSpec LINT_OPTIONS[] = {{"werror", false}};
+constexpr OptionRule LINT_OPTIONS[] = {{"werror", false}};
 
 int runLint(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     scenetext::CompileResult result;

@@ -28,7 +28,7 @@ PACK.pak as the asset pack, and writes its arrays.
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionSpec MESH_OPTIONS[] = {{"o", true, "-o OUT.json or -o OUT.obj is required"}, {"pack"}};
+constexpr OptionRule MESH_OPTIONS[] = {{"o", true, "-o OUT.json or -o OUT.obj is required"}, {"pack"}};
 
 enum class MeshFormat { Json, Obj };
 

@@ -19,7 +19,7 @@ with its unit, the useful range and the value that changes nothing or the usual 
 --markdown prints every operation as the README's tables.
 )";
 
-constexpr OptionSpec OPS_OPTIONS[] = {{"markdown", false}};
+constexpr OptionRule OPS_OPTIONS[] = {{"markdown", false}};
 
 using scenetext::CategoryInfo;
 using scenetext::OpDoc;

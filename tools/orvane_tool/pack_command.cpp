@@ -18,7 +18,7 @@ file's base name. Refuses two files with the same base name and names longer tha
 511 bytes; on an error writes no output file.
 )";
 
-constexpr OptionSpec PACK_OPTIONS[] = {{"o", true, "-o PACK.pak is required"}};
+constexpr OptionRule PACK_OPTIONS[] = {{"o", true, "-o PACK.pak is required"}};
 
 int runPack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& output = *parsed.option('o');  // a required option: given

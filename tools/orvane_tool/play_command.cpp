@@ -44,7 +44,7 @@ reloads. The music is read once.
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionSpec PLAY_OPTIONS[] = {{"pack"}, {"music"}, {"size"}, {"fullscreen", false}};
+constexpr OptionRule PLAY_OPTIONS[] = {{"pack"}, {"music"}, {"size"}, {"fullscreen", false}};
 
 // Carries out one key's command; false for Quit.
 bool runCommand(Player& player, PlayerCommand command) {

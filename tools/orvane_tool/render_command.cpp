@@ -36,7 +36,7 @@ Headless without a display (SDL's offscreen driver).
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionSpec RENDER_OPTIONS[] = {
+constexpr OptionRule RENDER_OPTIONS[] = {
     {"o"}, {"pack"}, {"music"}, {"time", true, "--time takes seconds from 0 to 145"}, {"fps"}, {"size"}};
 
 int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {

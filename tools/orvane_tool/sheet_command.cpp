@@ -36,7 +36,7 @@ tool. Shows a progress bar on stderr; headless without a display.
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionSpec SHEET_OPTIONS[] = {{"o"},    {"pack"},    {"music"}, {"every"}, {"fps"},
+constexpr OptionRule SHEET_OPTIONS[] = {{"o"},    {"pack"},    {"music"}, {"every"}, {"fps"},
                                         {"size"}, {"columns"}, {"from"},  {"to"}};
 
 struct SheetOptions {

@@ -29,7 +29,7 @@ or more than 512 voices sounding at once (unison copies counted), is refused wit
 FILE:LINE unless --no-limits is given.
 )";
 
-constexpr OptionSpec SYNTH_OPTIONS[] = {{"o", true, "-o OUT.ogg is required"}, {"wav"}, {"no-limits", false}};
+constexpr OptionRule SYNTH_OPTIONS[] = {{"o", true, "-o OUT.ogg is required"}, {"wav"}, {"no-limits", false}};
 
 // Rendering takes about this share of the work, encoding the rest.
 constexpr double RENDER_SHARE = 0.6;

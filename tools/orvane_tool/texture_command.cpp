@@ -26,7 +26,7 @@ writes texture INDEX.
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionSpec TEXTURE_OPTIONS[] = {{"o", true, "-o OUT.tga or -o OUT.png is required"}, {"pack"}};
+constexpr OptionRule TEXTURE_OPTIONS[] = {{"o", true, "-o OUT.tga or -o OUT.png is required"}, {"pack"}};
 
 enum class ImageFormat { Tga, Png };
 

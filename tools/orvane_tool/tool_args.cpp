@@ -29,30 +29,30 @@ namespace {
 // long option with a value, or a flag.
 enum class OptionKind { Letter, Long, Flag };
 
-OptionKind kindOf(const OptionSpec& option) {
+OptionKind kindOf(const OptionRule& option) {
     if (option.name.size() == 1) return OptionKind::Letter;
     return option.takesValue ? OptionKind::Long : OptionKind::Flag;
 }
 
-bool declares(const ArgSpec& spec, OptionKind kind, std::string_view name) {
-    return std::any_of(spec.options.begin(), spec.options.end(),
-                       [&](const OptionSpec& option) { return kindOf(option) == kind && option.name == name; });
+bool declares(const ArgRules& rules, OptionKind kind, std::string_view name) {
+    return std::any_of(rules.options.begin(), rules.options.end(),
+                       [&](const OptionRule& option) { return kindOf(option) == kind && option.name == name; });
 }
 
-// "--name" or "--name=value" when name is a long option of `spec`: the name, and the value if
+// "--name" or "--name=value" when name is a long option of `rules`: the name, and the value if
 // attached.
 std::optional<std::pair<std::string_view, std::optional<std::string_view>>> longOptionOf(std::string_view arg,
-                                                                                         const ArgSpec& spec) {
+                                                                                         const ArgRules& rules) {
     if (arg.size() < 3 || arg.substr(0, 2) != "--") return std::nullopt;
     const std::string_view body = arg.substr(2);
     const std::size_t equals = body.find('=');
     const std::string_view name = body.substr(0, equals);
-    if (!declares(spec, OptionKind::Long, name)) return std::nullopt;
+    if (!declares(rules, OptionKind::Long, name)) return std::nullopt;
     if (equals == std::string_view::npos) return std::pair{name, std::optional<std::string_view>{}};
     return std::pair{name, std::optional<std::string_view>{body.substr(equals + 1)}};
 }
 
-bool given(const ParsedArgs& parsed, const OptionSpec& option) {
+bool given(const ParsedArgs& parsed, const OptionRule& option) {
     switch (kindOf(option)) {
     case OptionKind::Letter: return parsed.option(option.name[0]) != nullptr;
     case OptionKind::Long: return parsed.option(option.name) != nullptr;
@@ -63,7 +63,7 @@ bool given(const ParsedArgs& parsed, const OptionSpec& option) {
 
 }  // namespace
 
-std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCommand& command, std::ostream& err) {
+std::optional<ParsedArgs> parseArgs(Args args, const ArgRules& rules, const ToolCommand& command, std::ostream& err) {
     ParsedArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -72,9 +72,9 @@ std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCo
             parsed.help = true;
             return parsed;
         }
-        const auto longOption = optionsEnded ? std::nullopt : longOptionOf(arg, spec);
+        const auto longOption = optionsEnded ? std::nullopt : longOptionOf(arg, rules);
         const bool isFlag = !optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--" &&
-                            declares(spec, OptionKind::Flag, arg.substr(2));
+                            declares(rules, OptionKind::Flag, arg.substr(2));
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (isFlag) {
@@ -91,7 +91,7 @@ std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCo
             }
             parsed.longOptions.emplace(longOption->first, longOption->second ? *longOption->second : args[++i]);
         } else if (!optionsEnded && arg.size() == 2 && arg[0] == '-' && arg[1] != '-' &&
-                   declares(spec, OptionKind::Letter, arg.substr(1))) {
+                   declares(rules, OptionKind::Letter, arg.substr(1))) {
             if (i + 1 >= args.size()) {
                 usageError(command, std::string(arg) + " needs a value", err);
                 return std::nullopt;
@@ -109,11 +109,11 @@ std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCo
             parsed.positional.emplace_back(arg);
         }
     }
-    if (parsed.positional.size() < spec.minPositional || parsed.positional.size() > spec.maxPositional) {
+    if (parsed.positional.size() < rules.minPositional || parsed.positional.size() > rules.maxPositional) {
         usageError(command, "wrong number of arguments", err);
         return std::nullopt;
     }
-    for (const OptionSpec& option : spec.options)
+    for (const OptionRule& option : rules.options)
         if (!option.requiredMessage.empty() && !given(parsed, option)) {
             usageError(command, std::string(option.requiredMessage), err);
             return std::nullopt;

@@ -1,5 +1,5 @@
 // Argument handling for the sub-commands (runTool reads each command's arguments against its
-// ArgSpec): positional arguments, one-letter options that take a value ("-o FILE"), long options
+// ArgRules): positional arguments, one-letter options that take a value ("-o FILE"), long options
 // that take a value ("--pack FILE" or "--pack=FILE"), flags ("--check"), "--help", and "--" to
 // end the options.
 #pragma once
@@ -37,11 +37,11 @@ struct ParsedArgs {
     }
 };
 
-// Reads the arguments against `spec`: its options (a value option given twice, or without its
+// Reads the arguments against `rules`: its options (a value option given twice, or without its
 // value, is an error), its positional count range and its required options. On a usage error
 // prints it with `command`'s usage and returns empty. "--help" or "-h" before a "--" stops the
 // reading with `help` set.
-std::optional<ParsedArgs> parseArgs(Args args, const ArgSpec& spec, const ToolCommand& command, std::ostream& err);
+std::optional<ParsedArgs> parseArgs(Args args, const ArgRules& rules, const ToolCommand& command, std::ostream& err);
 
 const ToolCommand& commandNamed(std::string_view name);
 

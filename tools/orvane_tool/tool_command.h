@@ -1,6 +1,6 @@
 // orvane-tool's sub-commands. Each command's file defines its ToolCommand: its name, usage
 // text, the arguments it accepts and the function that runs it. runTool reads the arguments
-// against that spec and answers --help, so a command's function starts from parsed arguments.
+// against those rules and answers --help, so a command's function starts from parsed arguments.
 // A command prints one clear message naming the file and the place on bad input and returns
 // the process exit code: 0 done, 1 bad input, 2 bad usage.
 #pragma once
@@ -20,7 +20,7 @@ struct ToolCommand;
 
 // One option a command accepts. A one-letter name is written "-o VALUE" (always with a value);
 // a longer one "--name VALUE" or "--name=VALUE", or "--name" alone when it takes no value (a flag).
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue = true;
     // Not empty: the option must be given, and this is the usage error when it is not.
@@ -28,8 +28,8 @@ struct OptionSpec {
 };
 
 // What a command accepts: its options, and how many positional arguments.
-struct ArgSpec {
-    std::span<const OptionSpec> options;
+struct ArgRules {
+    std::span<const OptionRule> options;
     std::size_t minPositional = 0;
     std::size_t maxPositional = 0;
     // Builds a scene from a file: takes --no-limits anywhere before a "--" (runTool takes it
@@ -44,7 +44,7 @@ struct ToolCommand {
     std::string_view name;
     std::string_view summary;  // one line for the command list
     std::string_view usage;    // the whole --help text
-    ArgSpec args;
+    ArgRules args;
     RunCommand run;
     // When set, prints what --help shows after the usage (lint's list of checks).
     void (*moreHelp)(std::ostream& out) = nullptr;

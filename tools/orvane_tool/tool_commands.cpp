@@ -49,7 +49,7 @@ void printToolUsage(std::ostream& out) {
     }
 }
 
-// Reads the arguments against the command's spec, answers --help, and runs the command.
+// Reads the arguments against the command's rules, answers --help, and runs the command.
 int runCommand(const ToolCommand& command, Args args, std::ostream& out, std::ostream& err) {
     // --no-limits, for the commands that build a scene, anywhere before a "--".
     std::vector<std::string_view> rest(args.begin(), args.end());

@@ -20,7 +20,7 @@ pack whose entry names are not plain file names (a '/', '.', '..', empty) or rep
 an earlier name is refused before anything is written.
 )";
 
-constexpr OptionSpec UNPACK_OPTIONS[] = {{"d", true, "-d DIR is required"}};
+constexpr OptionRule UNPACK_OPTIONS[] = {{"d", true, "-d DIR is required"}};
 
 int runUnpack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     const std::string& directory = *parsed.option('d');  // a required option: given
