@@ -1,7 +1,7 @@
 // The debug build's GL error check: after every pass of a frame the frame asks GL for a pending
 // error and, with the checks built in (ORVANE_GL_CHECKS, on by default in Debug builds), stops
-// the program with the pass's name on stderr. Release builds compile the check to nothing, so
-// the frame costs the same.
+// the program with the pass's name on stderr. In other builds the check is a call that returns
+// at once (no glGetError), so the frame costs the same.
 #pragma once
 
 #include <GL/gl.h>

@@ -5,8 +5,10 @@
 // handlers read their parameters by those names, resolved at compile time to plain indices
 // (the generated code is the same as with a literal index).
 //
-// Adding an operation: its handler, one row in its kind's table, its test. A type without a
-// row is written by number in scene text and does nothing in the engine.
+// Adding an operation: its type constant (<kind>_ops.h), its handler, one row in its kind's
+// table, its parameters' units and ranges (tools/scene_text/op_docs.cpp, whose test checks that
+// every named parameter is described) and its test. A type without a row is written by number
+// in scene text and does nothing in the engine.
 #pragma once
 
 #include <array>
