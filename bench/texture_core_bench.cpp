@@ -15,7 +15,6 @@
 
 #include "scene/ptr_list.h"
 #include "texture/texture_node.h"
-#include "texture/texture_operations.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 

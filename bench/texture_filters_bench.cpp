@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "texture/texture_operations.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 

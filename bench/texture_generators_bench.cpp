@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "texture/texture_operations.h"
+#include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
 namespace {

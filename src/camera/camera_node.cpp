@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <array>
 
-#include "camera/camera_op_table.h"
+#include "camera/camera_ops.h"
 #include "scene/float_convert.h"
 
 namespace orvane {
 namespace {
 
 // Fog, clear, fade and glow colours are in 256ths at parameters 3-5 (the background's are in
-// 255ths); the rows of the four types name them alike.
+// 255ths); the rows of the four types describe them alike.
 constexpr int COLOUR_PARAM = opParams(CAMERA_OPS, CAM_FOG)["red"];
 static_assert(std::ranges::all_of(std::array{CAM_FOG, CAM_CLEAR, CAM_FADE, CAM_GLOW}, [](std::uint8_t type) {
-    const OpParams P = findOpDecl(CAMERA_OPS, type)->params;
-    return P.names[COLOUR_PARAM] == "red" && P.names[COLOUR_PARAM + 1] == "green" &&
-           P.names[COLOUR_PARAM + 2] == "blue";
+    const auto& p = findOpDecl(CAMERA_OPS, type)->params.list;
+    return p[COLOUR_PARAM].meaning == RED_256.meaning && p[COLOUR_PARAM + 1].meaning == GREEN_256.meaning &&
+           p[COLOUR_PARAM + 2].meaning == BLUE_256.meaning;
 }));
 
 Rgba colour256(const Operation& op, float alpha) {

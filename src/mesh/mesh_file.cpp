@@ -6,7 +6,8 @@
 // into the next entry or past the pack), an index count that is not a multiple of 3, or an
 // index at or beyond the vertex count (a corner naming no vertex). The demo's own files are
 // never damaged; this keeps a bad pack from reading or writing out of bounds.
-#include "mesh/mesh_file.h"
+#include "mesh/mesh_node.h"
+#include "mesh/mesh_ops.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "mesh/mesh_math.h"
-#include "mesh/mesh_op_table.h"
+#include "mesh/mesh_operations.h"
 #include "scene/active_registry.h"
 #include "scene/float_convert.h"
 #include "texture/texture_node.h"

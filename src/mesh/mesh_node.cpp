@@ -2,7 +2,7 @@
 // scratch copies, the build, and the dispatch of operations by type.
 #include "mesh/mesh_node.h"
 
-#include "mesh/mesh_op_table.h"
+#include "mesh/mesh_operations.h"
 
 namespace orvane {
 
@@ -90,7 +90,7 @@ void MeshNode::buildContent() {
     buildGeometry();
 }
 
-// Either list may hold any type; the table says which do something (mesh_op_table.h).
+// Either list may hold any type; the table says which do something (mesh_ops.h).
 void MeshNode::applyOp(Operation& op) { runOpFromTable<MESH_OPS>(*this, op); }
 
 }  // namespace orvane

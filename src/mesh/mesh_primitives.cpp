@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "mesh/mesh_math.h"
-#include "mesh/mesh_op_table.h"
+#include "mesh/mesh_operations.h"
 #include "scene/float_convert.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 // The mesh state operations (types 0-7): each only sets fields of the node, so they can run
 // every frame. Distances arrive x32 and are divided by 32; angles are degrees; other nodes are
 // named by their position in the active registry's lists.
-#include "mesh/mesh_op_table.h"
+#include "mesh/mesh_operations.h"
 #include "scene/active_registry.h"
 #include "scene/float_convert.h"
 #include "texture/texture_node.h"

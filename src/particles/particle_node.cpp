@@ -1,6 +1,6 @@
 #include "particles/particle_node.h"
 
-#include "particles/particle_op_table.h"
+#include "particles/particle_ops.h"
 #include "scene/active_registry.h"
 #include "scene/demo_math.h"
 #include "scene/float_convert.h"

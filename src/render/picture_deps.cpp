@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "camera/camera_op_table.h"
+#include "camera/camera_ops.h"
 #include "mesh/mesh_node.h"
-#include "mesh/mesh_op_table.h"
+#include "mesh/mesh_ops.h"
 #include "render/screen_effects.h"
 #include "scene/clock_node.h"
-#include "scene/clock_op_table.h"
+#include "scene/clock_ops.h"
 #include "scene/float_convert.h"
 
 namespace orvane {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "camera/camera_op_table.h"
+#include "camera/camera_ops.h"
 #include "gl/gl_context.h"
 #include "gl/screen_space.h"
 #include "scene/demo_math.h"

@@ -1,7 +1,7 @@
 #include "scene/clock_node.h"
 
 #include "platform/counter.h"
-#include "scene/clock_op_table.h"
+#include "scene/clock_ops.h"
 #include "scene/float_convert.h"
 
 namespace orvane {

@@ -1,19 +1,22 @@
-// The one declaration of a node kind's operations: for each type its name, its handler and
-// the names of its parameters, in one constexpr table per kind (<kind>_op_table.h beside the
-// handlers). The node's dispatch calls the handler from the table; the scene text catalog
-// (tools/scene_text/op_catalog.cpp) takes names and parameter names from the same table; the
-// handlers read their parameters by those names, resolved at compile time to plain indices
-// (the generated code is the same as with a literal index).
+// The one declaration of a node kind's operations: for each type its name, its handler, a
+// summary and its parameters (name, meaning with unit, useful range, neutral value, and the
+// kind of node a reference parameter names), in one constexpr table per kind (<kind>_ops.h,
+// beside the type constants and the handler declarations). The node's dispatch calls the
+// handler from the table; the scene text catalog, `orvane-tool ops` and the README's operation
+// table (tools/scene_text/) read names and descriptions from the same rows; the handlers read
+// their parameters by name, resolved at compile time to plain indices (the generated code is
+// the same as with a literal index). The descriptions are only read at compile time by the
+// engine, so none of their text is linked into the demo.
 //
-// Adding an operation: its type constant (<kind>_ops.h), its handler, one row in its kind's
-// table, its parameters' units and ranges (tools/scene_text/op_docs.cpp, whose test checks that
-// every named parameter is described) and its test. A type without a row is written by number
-// in scene text and does nothing in the engine.
+// Adding an operation: its type constant, handler declaration and row (<kind>_ops.h), the
+// handler, and its test. A type without a row is written by number in scene text and does
+// nothing in the engine.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "scene/operation.h"
@@ -23,16 +26,55 @@ namespace orvane {
 // Lower-case parameter names by index; "" where the type ignores the parameter.
 using OpParamNames = std::array<std::string_view, OP_PARAM_COUNT>;
 
-// The parameter layout of one operation type. `P["name"]` is the index of the parameter of
-// that name, found at compile time; a name the type does not have fails to compile.
+// What a parameter that holds another node's position names (the position as a float; -1
+// names none). Scene text writes such a parameter as @name.
+enum class OpParamRef : std::uint8_t {
+    None,  // a plain value
+    Texture,
+    TextureOrCapture,  // a texture, or -2 for the capture texture
+    Mesh,
+    Camera,
+};
+
+// One parameter of an operation type. A parameter the type ignores is `{}`: no name and no
+// description.
+struct OpParam {
+    std::string_view name;     // lower case, as scene text and the handlers write it
+    std::string_view meaning;  // what it does, with its unit (e.g. "radius, 256ths of the edge")
+    std::string_view range;    // the useful values (e.g. "0..255")
+    std::string_view neutral;  // the value that changes nothing or the usual default; "" when none
+    OpParamRef ref = OpParamRef::None;
+};
+
+// A shared description under a row's own parameter name: named("eye_x", X_32).
+consteval OpParam named(std::string_view name, OpParam param) {
+    param.name = name;
+    return param;
+}
+
+// The parameters of one operation type, by position. `P["name"]` is the index of the parameter
+// of that name, found at compile time; a name the type does not have fails to compile.
 struct OpParams {
-    OpParamNames names{};
+    std::array<OpParam, OP_PARAM_COUNT> list{};
+
+    constexpr OpParams() = default;
+    consteval OpParams(std::initializer_list<OpParam> params) {
+        if (params.size() > list.size()) throw "an operation has at most twelve parameters";
+        std::size_t i = 0;
+        for (const OpParam& p : params) list[i++] = p;
+    }
 
     consteval int operator[](std::string_view name) const {
         if (name.empty()) throw "a parameter has a name";
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return static_cast<int>(i);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == name) return static_cast<int>(i);
         throw "the operation has no parameter of this name";
+    }
+
+    constexpr OpParamNames names() const {
+        OpParamNames out{};
+        for (std::size_t i = 0; i < list.size(); ++i) out[i] = list[i].name;
+        return out;
     }
 };
 
@@ -44,6 +86,7 @@ struct OpDecl {
     std::uint8_t type;
     std::string_view name;  // e.g. "TEX_PLASMA", spelt like the type's constant
     Handler run;
+    std::string_view summary;  // what the operation does, for `orvane-tool ops` and the README
     OpParams params;
 };
 
@@ -56,6 +99,25 @@ template <class Decl, std::size_t N>
 constexpr bool opsSortedByType(const std::array<Decl, N>& ops) {
     for (std::size_t i = 1; i < N; ++i)
         if (ops[i - 1].type >= ops[i].type) return false;
+    return true;
+}
+
+// Every row has a summary; every named parameter a meaning and a range, and a parameter
+// without a name no description (which would mean the row's positions are shifted), and no
+// two parameters of a row share a name (the second could not be read by name).
+template <class Decl, std::size_t N>
+constexpr bool opsDescribed(const std::array<Decl, N>& ops) {
+    for (const Decl& d : ops) {
+        if (d.summary.empty()) return false;
+        for (std::size_t i = 0; i < d.params.list.size(); ++i) {
+            const OpParam& p = d.params.list[i];
+            const bool named = !p.name.empty();
+            if (named != !p.meaning.empty() || named != !p.range.empty()) return false;
+            if (!named && (!p.neutral.empty() || p.ref != OpParamRef::None)) return false;
+            for (std::size_t j = i + 1; named && j < d.params.list.size(); ++j)
+                if (d.params.list[j].name == p.name) return false;
+        }
+    }
     return true;
 }
 

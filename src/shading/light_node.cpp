@@ -1,6 +1,6 @@
 #include "shading/light_node.h"
 
-#include "shading/light_op_table.h"
+#include "shading/light_ops.h"
 
 namespace orvane {
 

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "texture/texture_filter_math.h"
-#include "texture/texture_op_table.h"
+#include "texture/texture_ops.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

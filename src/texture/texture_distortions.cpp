@@ -12,7 +12,7 @@
 #include <numbers>
 
 #include "texture/texture_filter_math.h"
-#include "texture/texture_op_table.h"
+#include "texture/texture_ops.h"
 #include "texture/texture_sampling.h"
 #include "texture/texture_work.h"
 

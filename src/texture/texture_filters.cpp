@@ -12,7 +12,7 @@
 
 #include "texture/texture_filter_kernels.h"
 #include "texture/texture_filter_math.h"
-#include "texture/texture_op_table.h"
+#include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
 #if defined(__SSE2__)

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "texture/texture_generator_math.h"
-#include "texture/texture_op_table.h"
+#include "texture/texture_ops.h"
 
 namespace orvane {
 

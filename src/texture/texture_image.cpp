@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "scene/asset_pack.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
 namespace orvane {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "scene/float_convert.h"
-#include "texture/texture_op_table.h"
+#include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
 namespace orvane {

@@ -1,16 +1,31 @@
-// Texture operation types, combine modes, edge modes and the operand layout of the texture
-// op word, as read by the texture dispatcher.
+// The texture operations, declared once: the type constants, the handler declarations and the
+// table of their rows (name, handler, what the handler draws into, summary and parameters with
+// units), plus the combine modes, edge modes and operand layout of the texture op word. The
+// dispatcher (texture_work.cpp) runs the handlers by type from this table, the scene text
+// catalog and `orvane-tool ops` read names and descriptions from it, and the handlers read
+// their parameters through opParams(TEXTURE_OPS, TYPE). Parameters are 32-bit floats;
+// positions and sizes are in 256ths of the texture edge.
 //
 // Op word: bits 0-7 the type, bits 8-15 the combine mode (generators and TEX_RECALL),
 // bit 16 OP_SMOOTH, bits 17-18 the edge mode of nearest sampling; bits 22 and 23 are the
 // OP_ENABLED and OP_ANIMATED flags shared by every node kind (scene/operation.h).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
+
+#include "scene/op_params.h"
+#include "scene/op_table.h"
+#include "scene/operation.h"
 
 namespace orvane {
 
-// Generators: drawn into the generator layer, then combined into the image.
+using TexturePixels = std::span<std::uint32_t>;
+
+// Generators: drawn into the generator layer (cleared before each operation), then combined
+// into the image by the op word's combine mode (texture_generators.cpp, texture_clouds.cpp).
 inline constexpr std::uint8_t TEX_FILL = 0;
 inline constexpr std::uint8_t TEX_RECT = 1;
 inline constexpr std::uint8_t TEX_DISC = 2;
@@ -19,7 +34,19 @@ inline constexpr std::uint8_t TEX_PLASMA = 4;
 inline constexpr std::uint8_t TEX_NOISE = 5;
 inline constexpr std::uint8_t TEX_DOTS = 6;
 inline constexpr std::uint8_t TEX_CLOUDS = 7;
-// Filters, distortions, store slots and import: work on the image itself.
+void generateFill(TexturePixels target, const Operation& op);
+void generateRect(TexturePixels target, const Operation& op);
+void generateDisc(TexturePixels target, const Operation& op);
+void generateChecker(TexturePixels target, const Operation& op);
+void generatePlasma(TexturePixels target, const Operation& op);
+void generateNoise(TexturePixels target, const Operation& op);
+void generateDots(TexturePixels target, const Operation& op);
+void generateClouds(TexturePixels target, const Operation& op);
+
+// Filters, distortions, store slots and import: work on the image itself
+// (texture_filters.cpp, texture_blur.cpp, texture_distortions.cpp, texture_store.cpp,
+// texture_image.cpp, texture_normal_map.cpp). A store slot is parameter 0 truncated; one
+// outside 0..15 is ignored.
 inline constexpr std::uint8_t TEX_BLUR = 8;
 inline constexpr std::uint8_t TEX_INVERT = 9;
 inline constexpr std::uint8_t TEX_ROTOZOOM = 10;
@@ -34,8 +61,197 @@ inline constexpr std::uint8_t TEX_EMBOSS = 18;
 inline constexpr std::uint8_t TEX_GLOW = 19;
 inline constexpr std::uint8_t TEX_NORMALMAP = 20;
 inline constexpr std::uint8_t TEX_IMAGE = 21;
+void filterBlur(TexturePixels image, const Operation& op);
+void filterInvert(TexturePixels image, const Operation& op);
+void distortRotozoom(TexturePixels image, const Operation& op);
+void distortTwirl(TexturePixels image, const Operation& op);
+void filterContrast(TexturePixels image, const Operation& op);
+void filterTint(TexturePixels image, const Operation& op);
+void storeImage(TexturePixels image, const Operation& op);
+void storeClearImage(TexturePixels image, const Operation& op);
+void recallImage(TexturePixels image, const Operation& op);
+void clearImage(TexturePixels image, const Operation& op);
+void filterEmboss(TexturePixels image, const Operation& op);
+void filterGlow(TexturePixels image, const Operation& op);
+void filterNormalMap(TexturePixels image, const Operation& op);
+void importImage(TexturePixels image, const Operation& op);
+
 // Handled by the texture node before dispatch, whether or not the operation is enabled.
 inline constexpr std::uint8_t TEX_RESIZE = 22;
+
+enum class TextureOpRole : std::uint8_t {
+    Generator,  // draws into the generator layer, which is then combined into the image
+    Image,      // works on the image itself
+    Node,       // handled by the texture node before dispatch (no handler)
+};
+
+using TextureOpFunction = void (*)(TexturePixels, const Operation&);
+
+struct TextureOpDecl {
+    std::uint8_t type;
+    std::string_view name;
+    TextureOpFunction run;
+    std::string_view summary;
+    OpParams params;
+    TextureOpRole role;
+};
+
+namespace texture_params {
+inline constexpr OpParam RED{"red", "red byte", "0..255", ""};
+inline constexpr OpParam GREEN{"green", "green byte", "0..255", ""};
+inline constexpr OpParam BLUE{"blue", "blue byte", "0..255", ""};
+inline constexpr OpParam POS_X{"x", "position, 256ths of the texture edge", "0..255", "128 = centre"};
+inline constexpr OpParam POS_Y = named("y", POS_X);
+inline constexpr OpParam SLOT{"slot", "store slot", "0..15", ""};
+}  // namespace texture_params
+
+inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
+    using namespace texture_params;
+    using enum TextureOpRole;
+    return std::array<TextureOpDecl, 23>{{
+        {ORVANE_OP(TEX_FILL),
+         generateFill,
+         "fills the texture with one colour",
+         {RED, GREEN, BLUE, {"alpha", "alpha byte", "0..255", "255 opaque"}},
+         Generator},
+        {ORVANE_OP(TEX_RECT),
+         generateRect,
+         "a rectangle; alpha = red",
+         {POS_X,
+          POS_Y,
+          {},
+          {"width", "width - 1, 256ths of the edge", "0..255", ""},
+          {"height", "height - 1, 256ths of the edge", "0..255", ""},
+          {},
+          RED,
+          GREEN,
+          BLUE},
+         Generator},
+        {ORVANE_OP(TEX_DISC),
+         generateDisc,
+         "a disc (smooth: soft rim); alpha = mean of the colour",
+         {POS_X, POS_Y, {}, {"radius", "radius, 256ths of the edge", "0..255", ""}, {}, {}, RED, GREEN, BLUE},
+         Generator},
+        {ORVANE_OP(TEX_CHECKER),
+         generateChecker,
+         "opaque white / clear checker board",
+         {{"cell_width", "cell width, 256ths of the edge", "1..256", ""},
+          {"cell_height", "cell height, 256ths of the edge", "1..256", ""}},
+         Generator},
+        {ORVANE_OP(TEX_PLASMA),
+         generatePlasma,
+         "sum of two cosine waves; alpha = red",
+         {{"phase_x", "horizontal phase, pixels (one period = the edge)", "any", "0"},
+          {"phase_y", "vertical phase, pixels", "any", "0"},
+          {},
+          {"freq_x", "horizontal frequency, 32nds of a period per edge", "0..1024", ""},
+          {"freq_y", "vertical frequency, 32nds of a period per edge", "0..1024", ""},
+          {},
+          {"red", "red at the wave's top", "0..255", ""},
+          {"green", "green at the wave's top", "0..255", ""},
+          {"blue", "blue at the wave's top", "0..255", ""}},
+         Generator},
+        {ORVANE_OP(TEX_NOISE),
+         generateNoise,
+         "per-pixel noise; alpha = red",
+         {{"seed", "seed", "any", ""},
+          {},
+          {},
+          {"red", "red scale, 256ths", "0..256", "256"},
+          {"green", "green scale, 256ths", "0..256", "256"},
+          {"blue", "blue scale, 256ths", "0..256", "256"}},
+         Generator},
+        {ORVANE_OP(TEX_DOTS),
+         generateDots,
+         "single-pixel dots; alpha = mean colour",
+         {{"count", "dot count / 8", "0..", ""}, {}, {}, {"seed", "seed", "any", ""}, {}, {}, RED, GREEN, BLUE},
+         Generator},
+        {ORVANE_OP(TEX_CLOUDS),
+         generateClouds,
+         "six octaves of value noise, grey, opaque",
+         {{"zoom", "zoom (0 counts as 1)", "1..64", ""}},
+         Generator},
+        {ORVANE_OP(TEX_BLUR),
+         filterBlur,
+         "Gaussian blur with gain, wrapping",
+         {{"radius", "radius, 256ths of the edge", "0..64", "0"},
+          {},
+          {},
+          {"gain", "gain, 16ths (16 keeps the brightness)", "0..32", "16"}},
+         Image},
+        {ORVANE_OP(TEX_INVERT), filterInvert, "255 - every byte", {}, Image},
+        {ORVANE_OP(TEX_ROTOZOOM),
+         distortRotozoom,
+         "rotate, zoom and scroll (smooth: bilinear; edge=)",
+         {{"x", "scroll x, 256ths of the edge (128 none)", "0..255", "128"},
+          {"y", "scroll y (128 none)", "0..255", "128"},
+          {},
+          {"zoom", "sampling step - 1, 64ths of a pixel ((value + 64)/64)", "-64..", "0"},
+          {},
+          {},
+          {"angle", "rotation, 256ths of a half turn (128 = 180 degrees)", "-256..256", "0"}},
+         Image},
+        {ORVANE_OP(TEX_TWIRL),
+         distortTwirl,
+         "twists pixels about a centre, less with distance",
+         {{"x", "centre x, pixels from the middle + 128", "any", "128"},
+          {"y", "centre y, pixels from the middle + 128", "any", "128"},
+          {},
+          {"amount", "twist, 32nds of a radian from 128 ((128 - value)/32)", "0..255", "128 = none"},
+          {},
+          {},
+          {"radius", "radius, 256ths of the edge", "1..256", ""}},
+         Image},
+        {ORVANE_OP(TEX_CONTRAST),
+         filterContrast,
+         "brightness and contrast about each channel's mean",
+         {{"brightness", "brightness + 128", "0..255", "128"},
+          {},
+          {},
+          {"contrast", "contrast: factor 64 / (255 - value)", "0..254", "191 = identity"}},
+         Image},
+        {ORVANE_OP(TEX_TINT),
+         filterTint,
+         "multiplies the channels",
+         {{"red", "red factor, 128ths - 128 ((value + 128)/128)", "-128..127", "0 = keep"},
+          {"green", "green factor", "-128..127", "0 = keep"},
+          {"blue", "blue factor", "-128..127", "0 = keep"}},
+         Image},
+        {ORVANE_OP(TEX_STORE), storeImage, "copies the texture into a slot", {SLOT}, Image},
+        {ORVANE_OP(TEX_STORE_CLEAR),
+         storeClearImage,
+         "copies the texture into a slot and clears the texture",
+         {SLOT},
+         Image},
+        {ORVANE_OP(TEX_RECALL), recallImage, "combines a slot into the texture by blend=", {SLOT}, Image},
+        {ORVANE_OP(TEX_CLEAR), clearImage, "clears the texture to 0", {}, Image},
+        {ORVANE_OP(TEX_EMBOSS), filterEmboss, "emboss: 128 + horizontal slope", {}, Image},
+        {ORVANE_OP(TEX_GLOW),
+         filterGlow,
+         "radial glow replacing the image; alpha 0",
+         {RED, GREEN, BLUE, {"falloff", "falloff, percent: black at half edge / sqrt(value/100)", "1..10000", "100"}},
+         Image},
+        {ORVANE_OP(TEX_NORMALMAP),
+         filterNormalMap,
+         "blue as height to a normal map",
+         {{"strength", "height scale, tenths", "0..100", ""}},
+         Image},
+        {ORVANE_OP(TEX_IMAGE), importImage, "copies the TGA the name gives from the asset pack", {}, Image},
+        {ORVANE_OP(TEX_RESIZE),
+         nullptr,
+         "sets the edge length (also when disabled)",
+         {{"size", "edge, pixels", "1, 2, 4 .. 512", "256"}},
+         Node},
+    }};
+}();
+
+// The dispatcher indexes the table by type: every type from 0 to the last has its row, in
+// order, and exactly the rows the node handles have no handler.
+static_assert(opsDenseByType(TEXTURE_OPS));
+static_assert(opsDescribed(TEXTURE_OPS));
+static_assert(std::ranges::all_of(TEXTURE_OPS, [](const TextureOpDecl& d) {
+    return (d.run == nullptr) == (d.role == TextureOpRole::Node);
+}));
 
 // Combine modes (op word bits 8-15); modes 12-255 leave the image unchanged.
 inline constexpr std::uint8_t BLEND_OR = 0;

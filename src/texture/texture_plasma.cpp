@@ -16,7 +16,7 @@
 
 #include "scene/demo_math.h"
 #include "texture/texture_generator_math.h"
-#include "texture/texture_op_table.h"
+#include "texture/texture_ops.h"
 
 namespace orvane {
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "scene/float_convert.h"
-#include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 

@@ -2,7 +2,7 @@
 // dispatcher that runs one texture operation.
 //
 // Owns the one TextureWork of the process. Touches the image it is handed and the working
-// state; the operations themselves live in the files texture_operations.h names.
+// state; the operations themselves live in the files texture_ops.h names.
 #include "texture/texture_work.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 
 #include "scene/demo_math.h"
 #include "scene/scene_state.h"
-#include "texture/texture_op_table.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_param_math.h"
 
@@ -71,6 +70,23 @@ double textureRandom() {
     return static_cast<double>(w.textureSeed) / RANDOM15_DIVISOR;
 }
 
+namespace {
+
+// What the dispatcher needs of each row, laid out by type at compile time: the rows' names and
+// descriptions are for the tools and stay out of the executable.
+struct TextureDispatch {
+    TextureOpFunction run;
+    TextureOpRole role;
+};
+
+constexpr auto TEXTURE_DISPATCH = [] {
+    std::array<TextureDispatch, TEXTURE_OPS.size()> byType{};
+    for (const TextureOpDecl& d : TEXTURE_OPS) byType[d.type] = {d.run, d.role};
+    return byType;
+}();
+
+}  // namespace
+
 void applyTextureOp(std::span<std::uint32_t> image, const Operation& op) {
     TextureWork& w = work();
     const std::uint8_t type = op.opType();
@@ -86,8 +102,8 @@ void applyTextureOp(std::span<std::uint32_t> image, const Operation& op) {
 
     // An image smaller than the working size would send the operations outside it.
     // Types past the table, and the one the node handles (TEX_RESIZE), do nothing here.
-    if (type >= TEXTURE_OPS.size() || image.size() < pixels) return;
-    const TextureOpDecl& entry = TEXTURE_OPS[type];
+    if (type >= TEXTURE_DISPATCH.size() || image.size() < pixels) return;
+    const TextureDispatch& entry = TEXTURE_DISPATCH[type];
     if (entry.role == TextureOpRole::Node) return;
     const TexturePixels target = image.first(pixels);
     if (entry.role == TextureOpRole::Generator) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "scene/asset_pack.h"
-#include "texture/texture_operations.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 

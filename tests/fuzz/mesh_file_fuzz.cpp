@@ -11,7 +11,6 @@
 #include <span>
 #include <vector>
 
-#include "mesh/mesh_file.h"
 #include "mesh/mesh_file_format.h"
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"

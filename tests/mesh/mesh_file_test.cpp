@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "mesh/mesh_file.h"
 #include "mesh/mesh_file_support.h"
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"

@@ -1,18 +1,19 @@
-// The per-kind operation tables: dispatch from a table, the compile-time parameter lookup, the
-// order checks, and that every real table's parameter names are usable as names.
+// The per-kind operation tables: dispatch from a table, the compile-time parameter lookup, and
+// the order and description checks every real table is held to.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "camera/camera_op_table.h"
-#include "mesh/mesh_op_table.h"
-#include "particles/particle_op_table.h"
-#include "scene/clock_op_table.h"
+#include "camera/camera_ops.h"
+#include "mesh/mesh_ops.h"
+#include "particles/particle_ops.h"
+#include "scene/clock_ops.h"
 #include "scene/op_table.h"
-#include "shading/light_op_table.h"
-#include "texture/texture_op_table.h"
+#include "shading/light_ops.h"
+#include "texture/texture_ops.h"
 
 namespace orvane {
 namespace {
@@ -34,9 +35,9 @@ void recordB(Recorder& r, const Operation& op) {
 using TestDecl = OpDecl<void (*)(Recorder&, const Operation&)>;
 constexpr std::uint8_t T_A = 0, T_NAMED_ONLY = 2, T_B = 5;
 constexpr std::array<TestDecl, 3> TEST_OPS{{
-    {ORVANE_OP(T_A), recordA, {{"x", "", "y"}}},
-    {ORVANE_OP(T_NAMED_ONLY), nullptr, {}},
-    {ORVANE_OP(T_B), recordB, {{"", "", "", "z"}}},
+    {ORVANE_OP(T_A), recordA, "a", {{"x", "x", "any", ""}, {}, {"y", "y", "any", ""}}},
+    {ORVANE_OP(T_NAMED_ONLY), nullptr, "named only", {}},
+    {ORVANE_OP(T_B), recordB, "b", {{}, {}, {}, {"z", "z", "any", ""}}},
 }};
 
 Operation opOfType(std::uint8_t type) {
@@ -73,32 +74,35 @@ TEST(OpTable, ParameterNamesResolveToTheirIndicesAtCompileTime) {
 // The order checks the real tables are held to refuse gaps, disorder and repeats (checked
 // when this file compiles).
 static_assert(opsSortedByType(TEST_OPS) && !opsDenseByType(TEST_OPS));
-constexpr std::array<TestDecl, 2> DENSE{{{0, "a", nullptr, {}}, {1, "b", nullptr, {}}}};
-constexpr std::array<TestDecl, 2> SWAPPED{{{1, "b", nullptr, {}}, {0, "a", nullptr, {}}}};
-constexpr std::array<TestDecl, 2> REPEATED{{{1, "a", nullptr, {}}, {1, "b", nullptr, {}}}};
+constexpr std::array<TestDecl, 2> DENSE{{{0, "a", nullptr, "a", {}}, {1, "b", nullptr, "b", {}}}};
+constexpr std::array<TestDecl, 2> SWAPPED{{{1, "b", nullptr, "b", {}}, {0, "a", nullptr, "a", {}}}};
+constexpr std::array<TestDecl, 2> REPEATED{{{1, "a", nullptr, "a", {}}, {1, "b", nullptr, "b", {}}}};
 static_assert(opsDenseByType(DENSE) && opsSortedByType(DENSE));
 static_assert(!opsDenseByType(SWAPPED) && !opsSortedByType(SWAPPED));
 static_assert(!opsSortedByType(REPEATED));
 
-// A name a handler could not look up (a repeat within one row) would make the second parameter
-// unreachable by name.
-template <class Decl, std::size_t N>
-void expectNoRepeatedNames(const std::array<Decl, N>& ops) {
-    for (const Decl& d : ops)
-        for (std::size_t i = 0; i < d.params.names.size(); ++i)
-            for (std::size_t j = i + 1; j < d.params.names.size(); ++j)
-                if (!d.params.names[i].empty()) {
-                    EXPECT_NE(d.params.names[i], d.params.names[j]) << d.name << " parameter " << j;
-                }
-}
+// The description check every real table is held to refuses each way a row can go wrong: no
+// summary, a name without a meaning or range, a description on a parameter the type ignores
+// (the row's positions shifted), and a name given twice (the second unreadable by name).
+constexpr OpParam NAMED{"x", "x", "any", ""};
+constexpr std::array<TestDecl, 1> DESCRIBED{{{0, "a", nullptr, "a", {NAMED, {}, {"y", "y", "any", "0"}}}}};
+static_assert(opsDescribed(DESCRIBED));
+constexpr std::array<std::array<TestDecl, 1>, 6> BADLY_DESCRIBED{{
+    {{{0, "a", nullptr, "", {NAMED}}}},
+    {{{0, "a", nullptr, "a", {{"x", "", "any", ""}}}}},
+    {{{0, "a", nullptr, "a", {{"x", "x", "", ""}}}}},
+    {{{0, "a", nullptr, "a", {{"", "shifted", "any", ""}}}}},
+    {{{0, "a", nullptr, "a", {{"", "", "", "", OpParamRef::Texture}}}}},
+    {{{0, "a", nullptr, "a", {NAMED, {}, NAMED}}}},
+}};
+static_assert(std::ranges::none_of(BADLY_DESCRIBED, [](const auto& ops) { return opsDescribed(ops); }));
 
-TEST(OpTable, NoRowOfAnyKindRepeatsAParameterName) {
-    expectNoRepeatedNames(TEXTURE_OPS);
-    expectNoRepeatedNames(MESH_OPS);
-    expectNoRepeatedNames(LIGHT_OPS);
-    expectNoRepeatedNames(CAMERA_OPS);
-    expectNoRepeatedNames(CLOCK_OPS);
-    expectNoRepeatedNames(PARTICLE_OPS);
+TEST(OpTable, ParamsBeyondTheListAreIgnoredAndSharedDescriptionsTakeTheRowsName) {
+    constexpr OpParams P{NAMED, named("eye_x", NAMED)};
+    static_assert(P["x"] == 0 && P["eye_x"] == 1);
+    EXPECT_EQ(P.names()[1], "eye_x");
+    EXPECT_EQ(P.list[1].meaning, "x");
+    EXPECT_TRUE(P.names()[2].empty());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "filter_test_support.h"
-#include "texture/texture_operations.h"
 #include "texture/texture_ops.h"
 #include "texture/texture_sampling.h"
 

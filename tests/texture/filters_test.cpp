@@ -14,7 +14,7 @@
 #include "filter_test_support.h"
 #include "texture/texture_blur.h"
 #include "texture/texture_filter_kernels.h"
-#include "texture/texture_operations.h"
+#include "texture/texture_ops.h"
 
 namespace orvane {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "texture/texture_operations.h"
+#include "texture/texture_ops.h"
 #include "texture/texture_work.h"
 
 namespace orvane {

@@ -16,7 +16,6 @@
 #include <tuple>
 #include <vector>
 
-#include "mesh/mesh_file.h"
 #include "mesh/mesh_file_support.h"
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"

@@ -1,18 +1,18 @@
-// The operation catalog: for each node kind, the names and parameter names of its operations,
-// taken from the kind's own table beside its handlers (src/<kind>/<kind>_op_table.h), so an
-// operation the engine runs is named in scene text; the op-word operand names of textures; the
-// parameters that name other nodes.
+// The operation catalog: for each node kind, the names and parameter names of its operations
+// and the parameters that name other nodes, taken from the kind's own table beside its
+// handlers (src/<kind>/<kind>_ops.h), so an operation the engine runs is named in scene text;
+// and the op-word operand names of textures.
 #include "scene_text/op_catalog.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "camera/camera_op_table.h"
-#include "mesh/mesh_op_table.h"
-#include "particles/particle_op_table.h"
-#include "scene/clock_op_table.h"
-#include "shading/light_op_table.h"
-#include "texture/texture_op_table.h"
+#include "camera/camera_ops.h"
+#include "mesh/mesh_ops.h"
+#include "particles/particle_ops.h"
+#include "scene/clock_ops.h"
+#include "shading/light_ops.h"
+#include "texture/texture_ops.h"
 
 namespace orvane::scenetext {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 template <class Decl, std::size_t N>
 constexpr std::array<OpInfo, N> catalogOf(const std::array<Decl, N>& decls) {
     std::array<OpInfo, N> ops{};
-    for (std::size_t i = 0; i < N; ++i) ops[i] = {decls[i].type, decls[i].name, decls[i].params.names};
+    for (std::size_t i = 0; i < N; ++i) ops[i] = {decls[i].type, decls[i].name, decls[i].params.names()};
     return ops;
 }
 
@@ -87,24 +87,21 @@ constexpr std::array<WordField, 3> kTextureFields{{
 }};
 
 // ---- parameters that name other nodes ----
-struct ReferenceEntry {
-    NodeCategory category;
-    std::uint8_t type;
-    int param;
-    ReferenceParam reference;
-};
-constexpr ReferenceParam kTextureRef{NodeCategory::Texture, false};
-constexpr std::array<ReferenceEntry, 9> kReferences{{
-    {NodeCategory::Mesh, MESH_TEXTURES, 0, {NodeCategory::Texture, true}},
-    {NodeCategory::Mesh, MESH_TEXTURES, 3, {NodeCategory::Texture, true}},
-    {NodeCategory::Mesh, MESH_INSTANCE, 0, {NodeCategory::Mesh, false}},
-    {NodeCategory::Mesh, MESH_PARENT, 0, {NodeCategory::Mesh, false}},
-    {NodeCategory::Mesh, MESH_DISPLACE, 0, kTextureRef},
-    {NodeCategory::Camera, CAM_OVERLAY, 0, kTextureRef},
-    {NodeCategory::Camera, CAM_BACKGROUND, 0, kTextureRef},
-    {NodeCategory::Clock, CLOCK_CAMERA, 0, {NodeCategory::Camera, false}},
-    {NodeCategory::Particles, PART_TEXTURE, 0, kTextureRef},
+// What each kind of reference in the tables names; indexed by OpParamRef.
+constexpr std::array<ReferenceParam, 5> kReferenceKinds{{
+    {NodeCategory::Texture, false},  // None: never returned
+    {NodeCategory::Texture, false},
+    {NodeCategory::Texture, true},
+    {NodeCategory::Mesh, false},
+    {NodeCategory::Camera, false},
 }};
+
+// The parameter's reference kind from its kind's table; None for an unnamed type.
+template <class Decl, std::size_t N>
+OpParamRef refOf(const std::array<Decl, N>& ops, std::uint8_t type, int param) {
+    const Decl* d = findOpDecl(ops, type);
+    return d != nullptr ? d->params.list[static_cast<std::size_t>(param)].ref : OpParamRef::None;
+}
 
 // ---- categories, indexed by NodeCategory ----
 constexpr std::array<CategoryInfo, NODE_CATEGORY_COUNT> kCategories{{
@@ -135,9 +132,17 @@ const OpInfo* findOp(NodeCategory category, std::uint8_t type) {
 }
 
 const ReferenceParam* referenceParam(NodeCategory category, std::uint8_t type, int param) {
-    for (const ReferenceEntry& entry : kReferences)
-        if (entry.category == category && entry.type == type && entry.param == param) return &entry.reference;
-    return nullptr;
+    if (param < 0 || param >= OP_PARAM_COUNT) return nullptr;
+    OpParamRef ref = OpParamRef::None;
+    switch (category) {
+    case NodeCategory::Texture: ref = refOf(TEXTURE_OPS, type, param); break;
+    case NodeCategory::Mesh: ref = refOf(MESH_OPS, type, param); break;
+    case NodeCategory::Light: ref = refOf(LIGHT_OPS, type, param); break;
+    case NodeCategory::Camera: ref = refOf(CAMERA_OPS, type, param); break;
+    case NodeCategory::Clock: ref = refOf(CLOCK_OPS, type, param); break;
+    case NodeCategory::Particles: ref = refOf(PARTICLE_OPS, type, param); break;
+    }
+    return ref == OpParamRef::None ? nullptr : &kReferenceKinds[static_cast<std::size_t>(ref)];
 }
 
 const OpInfo* findOpByName(NodeCategory category, std::string_view name) {

@@ -1,27 +1,25 @@
 // What each operation does and what its parameters mean, in units a person can read: the text
-// `orvane-tool ops` prints and the README's operation table is generated from. Kept beside the
-// catalog (op_catalog.h) and checked against it: every named parameter has its entry.
+// `orvane-tool ops` prints and the README's operation table is generated from. The descriptions
+// are written once, in the rows of each kind's operation table beside the handlers
+// (src/<kind>/<kind>_ops.h); this is their view by node kind and type.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "scene/op_table.h"
 #include "scene/scene_node.h"
 
 namespace orvane::scenetext {
 
-struct ParamDoc {
-    std::string_view meaning;  // what it does, with the unit (e.g. "x position, 32 = 1 unit")
-    std::string_view range;    // the useful values (e.g. "0..255")
-    std::string_view neutral;  // the value that changes nothing or the usual default ("" when none)
-};
+using ParamDoc = OpParam;  // meaning, range and neutral value of one parameter
 
 struct OpDoc {
     NodeCategory category;
     std::uint8_t type;
     std::string_view summary;
-    ParamDoc params[12];  // by position; empty for parameters the type ignores
+    std::array<ParamDoc, OP_PARAM_COUNT> params;  // by position; empty for parameters the type ignores
 };
 
 // The entry of one operation type, or nullptr when it has none.
