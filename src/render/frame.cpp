@@ -146,21 +146,9 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
 
-    // Every effect draws in screen space, opened once here and closed after the last. The glow
-    // and the ring blurs still draw through the sub-viewport; the rest through the whole window.
-    beginScreenSpace(frame.screenWidth, frame.screenHeight);
-    drawGlow(frame, camera);
-    checkGlAfter("the glow pass");
-    drawRingBlurs(frame, camera);
-    checkGlAfter("the ring blur pass");
-    glViewport(0, 0, frame.screenWidth, frame.screenHeight);
-    drawOverlays(frame, camera, registry);
-    checkGlAfter("the overlay pass");
-    drawTexts(frame, camera);
-    checkGlAfter("the text pass");
-    drawFade(frame, camera);
-    endScreenSpace();
-    checkGlAfter("the fade pass");
+    // Every effect draws in screen space, opened once and closed after the last; the glow and
+    // the ring blurs still draw through the sub-viewport, the rest through the whole window.
+    drawScreenEffects(frame, camera, registry);
 }
 
 void drawFrame(NodeRegistry& registry, const ClockNode& clock) {

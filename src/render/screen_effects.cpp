@@ -7,6 +7,7 @@
 #include "camera/camera_ops.h"
 #include "gl/gl_context.h"
 #include "gl/screen_space.h"
+#include "render/gl_check.h"
 #include "scene/demo_math.h"
 #include "scene/float_convert.h"
 
@@ -88,7 +89,9 @@ bool ringBlurDrawn(const Operation& op) {
     return op.opType() == CAM_RING_BLUR && op.enabled() && truncToInt32(op.param(RING_BLUR["copies"])) > 0;
 }
 
-void drawGlow(const FrameContext& frame, const CameraNode& camera) {
+namespace {
+
+void drawGlow(const FrameContext& frame, const CameraNode& camera, const NodeRegistry&) {
     if ((camera.effectFlags & GLOW_ON) == 0 || !(camera.glow.spread > 0.0f)) return;
     beginCaptureCopies(frame, GL_ONE_MINUS_SRC_COLOR);
     const float w = static_cast<float>(frame.screenWidth);
@@ -102,7 +105,7 @@ void drawGlow(const FrameContext& frame, const CameraNode& camera) {
     glEnd();
 }
 
-void drawRingBlurs(const FrameContext& frame, const CameraNode& camera) {
+void drawRingBlurs(const FrameContext& frame, const CameraNode& camera, const NodeRegistry&) {
     const float w = static_cast<float>(frame.screenWidth);
     const float h = static_cast<float>(frame.screenHeight);
     forEachEnabled(camera, CAM_RING_BLUR, [&](const Operation& op) {
@@ -128,7 +131,7 @@ void drawOverlays(const FrameContext& frame, const CameraNode& camera, const Nod
     forEachEnabled(camera, CAM_OVERLAY, [&](const Operation& op) { drawOverlay(frame, overlayFromOp(op), registry); });
 }
 
-void drawTexts(const FrameContext& frame, const CameraNode& camera) {
+void drawTexts(const FrameContext& frame, const CameraNode& camera, const NodeRegistry&) {
     const BitmapFont* overlayFont = frame.overlayFont;
     if (overlayFont == nullptr) return;
     const float fx = static_cast<float>(frame.screenWidth) / 100.0f;
@@ -140,13 +143,49 @@ void drawTexts(const FrameContext& frame, const CameraNode& camera) {
     });
 }
 
-void drawFade(const FrameContext& frame, const CameraNode& camera) {
+void drawFade(const FrameContext& frame, const CameraNode& camera, const NodeRegistry&) {
     if (!(camera.fadeColour[3] > 0.0f)) return;
     setTextureUnits(false, false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glColor4fv(camera.fadeColour.data());
     drawScreenQuad(frame.screenWidth, frame.screenHeight);
+}
+
+// The frame's screen-space effects in drawing order. The ones before the first whole-window
+// effect draw through the camera's sub-viewport, the rest through the whole window. A new
+// effect is its draw function in this file and its row here.
+struct ScreenEffect {
+    const char* step;  // how a GL check names it
+    void (*draw)(const FrameContext&, const CameraNode&, const NodeRegistry&);
+    bool wholeWindow;
+};
+
+// clang-format off
+constexpr ScreenEffect SCREEN_EFFECTS[] = {
+    {"the glow pass",      drawGlow,      false},
+    {"the ring blur pass", drawRingBlurs, false},
+    {"the overlay pass",   drawOverlays,  true},
+    {"the text pass",      drawTexts,     true},
+    {"the fade pass",      drawFade,      true},
+};
+// clang-format on
+
+}  // namespace
+
+void drawScreenEffects(const FrameContext& frame, const CameraNode& camera, const NodeRegistry& registry) {
+    beginScreenSpace(frame.screenWidth, frame.screenHeight);
+    bool wholeWindow = false;
+    for (const ScreenEffect& effect : SCREEN_EFFECTS) {
+        if (effect.wholeWindow && !wholeWindow) {
+            glViewport(0, 0, frame.screenWidth, frame.screenHeight);
+            wholeWindow = true;
+        }
+        effect.draw(frame, camera, registry);
+        checkGlAfter(effect.step);
+    }
+    endScreenSpace();
+    checkGlAfter("leaving screen space");
 }
 
 }  // namespace orvane

@@ -50,14 +50,11 @@ void drawOverlay(const FrameContext& frame, const OverlayRect& rect, const NodeR
 bool glowDrawn(const CameraNode& camera);
 bool ringBlurDrawn(const Operation& op);
 
-// The five effects of `camera` (glow, ring blurs, overlays, texts, fade). Every one expects
-// screen space open (beginScreenSpace, render/screen_space.h) and leaves it open: the frame
-// opens it once before the glow and closes it after the fade. Each sets the blend, colour and
-// texture-unit state it draws with; what it leaves is listed in render/gl_state.md.
-void drawGlow(const FrameContext& frame, const CameraNode& camera);
-void drawRingBlurs(const FrameContext& frame, const CameraNode& camera);
-void drawOverlays(const FrameContext& frame, const CameraNode& camera, const NodeRegistry& registry);
-void drawTexts(const FrameContext& frame, const CameraNode& camera);
-void drawFade(const FrameContext& frame, const CameraNode& camera);
+// The five effects of `camera` (glow, ring blurs, overlays, texts, fade), in that order, as the
+// frame draws them: opens screen space, draws the glow and ring blurs through the camera's
+// sub-viewport, sets the viewport to the window for the rest, closes screen space. Each effect
+// sets the blend, colour and texture-unit state it draws with; what it leaves is listed in
+// render/gl_state.md. With GL checks on, a GL error after an effect names it.
+void drawScreenEffects(const FrameContext& frame, const CameraNode& camera, const NodeRegistry& registry);
 
 }  // namespace orvane
