@@ -1,7 +1,8 @@
 // The operation catalog: for each node kind, the names and parameter names of its operations
 // and the parameters that name other nodes, taken from the kind's own table beside its
 // handlers (src/<kind>/<kind>_ops.h), so an operation the engine runs is named in scene text;
-// and the op-word operand names of textures.
+// and the op-word operand names of textures. Reference parameters are read from the same rows
+// through their documentation view (op_docs.h).
 #include "scene_text/op_catalog.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "mesh/mesh_ops.h"
 #include "particles/particle_ops.h"
 #include "scene/clock_ops.h"
+#include "scene_text/op_docs.h"
 #include "shading/light_ops.h"
 #include "texture/texture_ops.h"
 
@@ -96,13 +98,6 @@ constexpr std::array<ReferenceParam, 5> kReferenceKinds{{
     {NodeCategory::Camera, false},
 }};
 
-// The parameter's reference kind from its kind's table; None for an unnamed type.
-template <class Decl, std::size_t N>
-OpParamRef refOf(const std::array<Decl, N>& ops, std::uint8_t type, int param) {
-    const Decl* d = findOpDecl(ops, type);
-    return d != nullptr ? d->params.list[static_cast<std::size_t>(param)].ref : OpParamRef::None;
-}
-
 // ---- categories, indexed by NodeCategory ----
 constexpr std::array<CategoryInfo, NODE_CATEGORY_COUNT> kCategories{{
     {NodeCategory::Texture, "texture", kTextureOps, kTextureFields},
@@ -132,16 +127,9 @@ const OpInfo* findOp(NodeCategory category, std::uint8_t type) {
 }
 
 const ReferenceParam* referenceParam(NodeCategory category, std::uint8_t type, int param) {
-    if (param < 0 || param >= OP_PARAM_COUNT) return nullptr;
-    OpParamRef ref = OpParamRef::None;
-    switch (category) {
-    case NodeCategory::Texture: ref = refOf(TEXTURE_OPS, type, param); break;
-    case NodeCategory::Mesh: ref = refOf(MESH_OPS, type, param); break;
-    case NodeCategory::Light: ref = refOf(LIGHT_OPS, type, param); break;
-    case NodeCategory::Camera: ref = refOf(CAMERA_OPS, type, param); break;
-    case NodeCategory::Clock: ref = refOf(CLOCK_OPS, type, param); break;
-    case NodeCategory::Particles: ref = refOf(PARTICLE_OPS, type, param); break;
-    }
+    const OpDoc* doc = findOpDoc(category, type);
+    if (doc == nullptr || param < 0 || param >= OP_PARAM_COUNT) return nullptr;
+    const OpParamRef ref = doc->params[static_cast<std::size_t>(param)].ref;
     return ref == OpParamRef::None ? nullptr : &kReferenceKinds[static_cast<std::size_t>(ref)];
 }
 
