@@ -145,9 +145,14 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     }
     o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
     if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
-    // The first frame is the first step at or after --from; a range shorter than that holds none.
-    if ((o.to - std::ceil(o.from * o.fps - 1e-9) / o.fps) * o.fps + 0.5 < 1.0)
-        return usageError(command, "--from to --to holds no frame at " + std::to_string(o.fps) + " fps", err);
+    // The frames rendered are exactly the ones this check counts (framesInRange), so a range
+    // that passes holds at least one frame.
+    const FrameRange frames = framesInRange(o.from, o.to, o.fps);
+    if (frames.count == 0)
+        return usageError(command,
+                          "--from to --to holds no frame at " + std::to_string(o.fps) + " fps (frame k shows k/" +
+                              std::to_string(o.fps) + " s)",
+                          err);
     if (const std::string* v = parsed.option('o')) o.output = *v;
     if (o.output.empty() && !o.check)
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
@@ -170,6 +175,9 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     OutputFile videoFile;
     if (!o.check && !toDirectory && (!videoFile.open(o.output, error) || !videoFile.finish(error)))
         return inputError(o.output, error, err);
+    // ffmpeg writes the video by its name (and an MP4 seeks back to write its index).
+    if (videoFile.stream())
+        return inputError(o.output, "is this command's standard output or error; a video is written to a file", err);
 
     if (!openRenderContext(o.width, o.height, error)) {
         err << "orvane-tool capture: " << error << '\n';
@@ -181,10 +189,9 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
         const float dt = 1.0f / static_cast<float>(o.fps);
         // Frame k of the capture is frame first + k of the fixed-step timeline. The frames before
         // it are fast-forwarded: drawn whole only where the first picture reads their pixels.
-        const long first = firstFrameAtOrAfter(o.from, dt);
+        const long first = frames.first, total = frames.count;
         if (first > 0) session.advanceTo(first - 1, dt);
-        const double firstTime = first < 0 ? 0.0 : frameTime(first, dt);
-        const long total = first < 0 ? 0 : static_cast<long>((o.to - firstTime) * o.fps + 0.5);
+        const double firstTime = frameTime(first, dt);  // the clock's time, where the music starts
 
         TempFile musicFile;
         std::optional<VideoEncoder> video;
@@ -192,8 +199,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
             if (!content.music.empty()) {
                 // In $TMPDIR when it is set, as other programs do; /tmp otherwise.
                 const char* tmp = std::getenv("TMPDIR");
-                std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                                   "/orvane-capture-music-XXXXXX";
+                std::string name =
+                    std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvane-capture-music-XXXXXX";
                 const int fd = mkstemp(name.data());
                 if (fd >= 0) {
                     close(fd);
@@ -203,7 +210,7 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
                 }
             }
             video = VideoEncoder::start({o.width, o.height, o.fps, o.output, videoFile.writePath(), musicFile.path,
-                                         firstTime, o.to - firstTime},
+                                         firstTime, static_cast<double>(total) / o.fps},
                                         error);
             if (!video) {
                 err << "orvane-tool capture: " << error << '\n';

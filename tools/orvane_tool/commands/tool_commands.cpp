@@ -5,6 +5,7 @@
 
 #include "orvane_tool/cli/tool_args.h"
 #include "orvane_tool/cli/tool_command.h"
+#include "orvane_tool/files/input_files.h"
 #include "orvane_tool/scene/scene_limits.h"
 
 namespace orvane::tool {
@@ -65,6 +66,7 @@ int runCommand(const ToolCommand& command, Args args, std::ostream& out, std::os
         if (command.moreHelp != nullptr) command.moreHelp(out);
         return 0;
     }
+    const InputFilesScope inputs;  // the files this run reads, which its outputs may not replace
     return command.run(command, *parsed, out, err);
 }
 
