@@ -319,10 +319,10 @@ TEST_F(OutputSafety, UnpackReplacesALinkInItsFolderNeverWritesThroughIt) {
     EXPECT_TRUE(fs::is_fifo(path("out/b.tga")));
 }
 
-// Unpack held every entry open at once (10,000 files for a pack of 10,000) and, stopped by TERM
-// while it moved them into place, left entries and thousands of temporaries. Now one file is
-// open at a time, and TERM leaves no entry and no temporary.
-TEST_F(OutputSafety, UnpackOpensOneFileAtATimeAndTermLeavesNothing) {
+// Unpack stopped by TERM left entries and thousands of temporaries (the interrupt handling
+// tracks 1,024 files). It writes into one staging folder now, which TERM removes whole, and
+// keeps one file open at a time however many entries there are.
+TEST_F(OutputSafety, UnpackStoppedByTermLeavesNothingAndKeepsFewFilesOpen) {
     const std::vector<std::byte> data(16);
     auto writePack = [&](const std::string& name, int entries) {
         std::vector<std::byte> pack;
@@ -344,12 +344,18 @@ TEST_F(OutputSafety, UnpackOpensOneFileAtATimeAndTermLeavesNothing) {
         execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // TERM once the first file is written (its staging folder is there).
-    bool started = false;
-    for (int wait = 0; wait < 20000 && !started; ++wait) {
+    // TERM while the files are being written, once more of them are there than the interrupt
+    // handling kept track of (1,024 temporaries).
+    auto filesUnder = [](const fs::path& where) {
+        std::size_t n = 0;
         std::error_code ec;
-        started = fs::exists(path("out"), ec) && !fs::is_empty(path("out"), ec);
-        if (!started) usleep(500);
+        for (fs::recursive_directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    };
+    bool started = false;
+    for (int wait = 0; wait < 30000 && !started; ++wait) {
+        started = filesUnder(path("out")) > 1100;
+        if (!started) usleep(1000);
     }
     kill(pid, SIGTERM);
     int status = 0;
