@@ -172,7 +172,9 @@ TEST(FixedStepTimeline, ARangeHoldsTheFramesWhoseTimesFallInIt) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         const FrameRange range = framesInRange(c.from, c.to, c.fps);
         EXPECT_EQ(range.count, c.count);
-        if (c.count > 0) EXPECT_EQ(range.first, c.first);
+        if (c.count > 0) {
+            EXPECT_EQ(range.first, c.first);
+        }
     }
 }
 

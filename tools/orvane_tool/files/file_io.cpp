@@ -66,6 +66,20 @@ std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std
     return bytes;
 }
 
+bool writeAllBytes(int fd, std::span<const std::byte> bytes, std::string& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "no space left on device";
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool writeFileAtomically(const std::string& path, std::span<const std::byte> bytes, std::string& error) {
     OutputFile file;
     return file.open(path, error) && file.write(bytes, error) && file.commit(error);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orvane_tool/files/file_io.h"
 #include "orvane_tool/files/input_files.h"
 #include "orvane_tool/files/interrupts.h"
 
@@ -122,17 +123,7 @@ bool OutputFile::open(const std::string& destination, std::string& error) {
 }
 
 bool OutputFile::write(std::span<const std::byte> bytes, std::string& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errnoText() : "no space left on device";
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return writeAllBytes(fd_, bytes, error);
 }
 
 bool OutputFile::finish(std::string& error) {

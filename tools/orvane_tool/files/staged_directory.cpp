@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orvane_tool/files/file_io.h"
 #include "orvane_tool/files/input_files.h"
 #include "orvane_tool/files/interrupts.h"
 
@@ -104,16 +105,9 @@ bool StagedDirectory::add(const std::string& name, std::span<const std::byte> by
         return false;
     }
     fchmod(fd, mode);  // the create's mode went through the umask
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errnoText() : "no space left on device";
-            close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!writeAllBytes(fd, bytes, error)) {
+        close(fd);
+        return false;
     }
     if (close(fd) != 0) {
         error = errnoText();
