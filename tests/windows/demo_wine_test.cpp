@@ -1,6 +1,6 @@
 // The Windows build under Wine, on a private X server: the setup dialog from its dialog resource,
-// the keys that drive it, the demo window and its frames, Escape, and the exit codes; then one
-// still of the Windows build against the Linux tool's `render` of the same time.
+// the keys that drive it, the demo window and its frames, Escape, and the exit codes; then
+// stills of the Windows build against the Linux tool's `render` of the same times.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <vorbis/vorbisfile.h>
@@ -189,37 +189,46 @@ Picture readPng(const std::string& path) {
     return p;
 }
 
-TEST_F(WindowsDemo, AStillMatchesTheLinuxRenderOfTheSameTime) {
+// Stills of the Windows build against the Linux tool's `render` of the same times: 3 s, the
+// terrain without text; 30 s, the caption "INTO THE TWIST" over the tunnel; 135 s, the 3D title
+// and the credit "NO GPU NEEDED". The captions hold spaces: every one of them used to vanish on
+// Windows (a blank glyph's display list did not advance), which only a still with text shows.
+TEST_F(WindowsDemo, StillsMatchTheLinuxRenderOfTheSameTimes) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("orvane-windows-still-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string windowsStill = (dir / "windows.ppm").string(), linuxStill = (dir / "linux.png").string();
-    const std::string time = "3", size = "320x240";
+    const std::string size = "320x240";
+    int failed = 0;
+    for (const std::string time : {"3", "30", "135"}) {
+        SCOPED_TRACE("time " + time);
+        const std::string windowsStill = (dir / ("windows-" + time + ".ppm")).string();
+        const std::string linuxStill = (dir / ("linux-" + time + ".png")).string();
+        exited = false;
+        pid = x.start("wine", {ORVANE_WINDOWS_STILL, time, size, windowsStill}, wineEnvironment());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(waitExit(120s), 0) << "orvane-still failed under Wine";
+        const std::string render =
+            std::string(ORVANE_TOOL) + " render --time " + time + " --size " + size + " -o " + linuxStill;
+        ASSERT_EQ(std::system(("SDL_VIDEODRIVER=offscreen " + render + " >/dev/null").c_str()), 0) << render;
 
-    exited = false;
-    pid = x.start("wine", {ORVANE_WINDOWS_STILL, time, size, windowsStill}, wineEnvironment());
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(waitExit(120s), 0) << "orvane-still failed under Wine";
-    const std::string render =
-        std::string(ORVANE_TOOL) + " render --time " + time + " --size " + size + " -o " + linuxStill;
-    ASSERT_EQ(std::system(("SDL_VIDEODRIVER=offscreen " + render + " >/dev/null").c_str()), 0) << render;
-
-    const Picture windows = readPpm(windowsStill), linux = readPng(linuxStill);
-    ASSERT_EQ(windows.width, 320);
-    ASSERT_EQ(windows.height, 240);
-    ASSERT_EQ(linux.width, windows.width);
-    ASSERT_EQ(linux.height, windows.height);
-    int differing = 0, largest = 0;
-    for (std::size_t i = 0; i < windows.rgb.size(); i += 3) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(windows.rgb[i + c]) - int(linux.rgb[i + c])));
-        differing += worst > 0;
-        largest = std::max(largest, worst);
+        const Picture windows = readPpm(windowsStill), linux = readPng(linuxStill);
+        ASSERT_EQ(windows.width, 320);
+        ASSERT_EQ(windows.height, 240);
+        ASSERT_EQ(linux.width, windows.width);
+        ASSERT_EQ(linux.height, windows.height);
+        int differing = 0, largest = 0;
+        for (std::size_t i = 0; i < windows.rgb.size(); i += 3) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(windows.rgb[i + c]) - int(linux.rgb[i + c])));
+            differing += worst > 0;
+            largest = std::max(largest, worst);
+        }
+        // Both builds draw through the same Mesa: the same scene and time give the same pixels.
+        EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest << "; stills kept in " << dir;
+        failed += differing != 0;
     }
-    // Both builds draw through the same Mesa: the same scene and time give the same pixels.
-    EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest << "; stills kept in " << dir;
-    if (differing == 0) std::filesystem::remove_all(dir);
+    if (failed == 0) std::filesystem::remove_all(dir);
 }
 
 std::vector<std::byte> readBytes(const char* path) {
@@ -250,9 +259,9 @@ std::map<std::string, std::vector<double>> glyphTable(const std::string& text) {
 // with FreeType too). Measured differences, which this test allows and nothing more:
 // - bitmaps: the same set pixels and advance, but GDI's glyph box may carry one blank column or
 //   row more than FreeType's tight box (so the box and its origin differ by up to a pixel or two);
-// - outlines: the same contours, advance and extent; GDI hands the curves over split differently
-//   (the CFF face's cubics come back as more, shorter Beziers), so the chords differ in number
-//   and the extent by up to about the flattening tolerance (0.001 em).
+// - outlines: none. GDI's native outline records hold the font's own points, so the chords,
+//   advances and extents are the ones FreeType gives (GDI's Bezier re-expression of a CFF face
+//   was up to 0.002 em off and moved pixels of the 3D title).
 TEST_F(WindowsDemo, GlyphsOfTheEmbeddedFacesMatchTheLinuxGlyphs) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("orvane-windows-glyphs-" + std::to_string(::getpid()) + ".txt");
@@ -279,9 +288,7 @@ TEST_F(WindowsDemo, GlyphsOfTheEmbeddedFacesMatchTheLinuxGlyphs) {
             for (int i : {0, 1}) EXPECT_NEAR(w[i], l[i], 2) << key << ": box";
             for (int i : {2, 3}) EXPECT_NEAR(w[i], l[i], 1) << key << ": origin";
         } else {  // contours corners advance minX minY maxX maxY
-            EXPECT_EQ(w[0], l[0]) << key << ": contours";
-            EXPECT_NEAR(w[2], l[2], 1e-4) << key << ": advance";
-            for (int i : {3, 4, 5, 6}) EXPECT_NEAR(w[i], l[i], 0.002) << key << ": extent";
+            EXPECT_EQ(w, l) << key;
         }
     }
 }
