@@ -34,32 +34,32 @@ std::vector<std::string> wineEnvironment(std::vector<std::string> extra = {}) {
     return extra;
 }
 
-// Whether Wine runs this build's programs here: the build's probe prints its word size. A 64-bit
-// build must run; a 32-bit one needs a kernel that executes 32-bit code and a 32-bit Wine, and
-// where either is missing its tests are skipped (its executable is still checked as a file).
-bool probeRuns() {
-    static const bool runs = [] {
-        const std::string command = "WINEPREFIX=" ORVANE_WINE_PREFIX " WINEDEBUG=-all DISPLAY= timeout 60 wine " +
-                                    std::string(ORVANE_WINDOWS_PROBE) + " 2>/dev/null";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return false;
-        char line[64] = {};
-        const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-        const int status = ::pclose(pipe);
-        return read && status == 0 &&
-               std::string(line).starts_with("orvane-probe " + std::to_string(ORVANE_WINDOWS_BITS));
-    }();
-    return runs;
+// Whether Wine runs this build's programs here. A 64-bit build must run (its tests fail where it
+// does not). A 32-bit one needs a kernel that executes 32-bit code and a 32-bit Wine: without
+// Wine's 32-bit loader (Debian's wine32, /usr/lib/wine/wine) it cannot; with it, the build's
+// probe run under Wine must print its word size. Where it cannot, the tests are skipped saying
+// so (the executable is still checked as a file by the static checks).
+std::string cannotRunReason() {
+    if (ORVANE_WINDOWS_BITS == 64) return "";
+    if (!std::filesystem::exists("/usr/lib/wine/wine"))
+        return "no 32-bit Wine here (/usr/lib/wine/wine, Debian's wine32, is not installed)";
+    const std::string command = "WINEPREFIX=" ORVANE_WINE_PREFIX " WINEDEBUG=-all DISPLAY= timeout 60 wine " +
+                                std::string(ORVANE_WINDOWS_PROBE) + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "cannot start wine";
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = ::pclose(pipe);
+    if (read && status == 0 && std::string(line).starts_with("orvane-probe 32-bit")) return "";
+    return "the 32-bit probe does not run under Wine here (no 32-bit execution?)";
 }
 
 class WindowsDemo : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!probeRuns()) {
-            ASSERT_EQ(ORVANE_WINDOWS_BITS, 32) << "the 64-bit probe does not run under Wine: " ORVANE_WINDOWS_PROBE;
-            GTEST_SKIP() << "this machine cannot run 32-bit Windows programs (no 32-bit execution or no 32-bit "
-                            "Wine): the 32-bit build is checked statically only";
-        }
+        if (const std::string reason = cannotRunReason(); !reason.empty())
+            GTEST_SKIP() << "this machine cannot run 32-bit Windows programs: " << reason
+                         << "; the 32-bit build is checked statically only";
         ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     }
     void TearDown() override {

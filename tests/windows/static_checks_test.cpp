@@ -35,6 +35,8 @@ struct Build {
 const Build BUILDS[] = {{"32-bit", ORVANE_WINDOWS32_DIR, MACHINE_I386, MAGIC_PE32},
                         {"64-bit", ORVANE_WINDOWS64_DIR, MACHINE_AMD64, MAGIC_PE32_PLUS}};
 
+void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+
 bool isDebugSection(const std::string& name) { return name.starts_with(".debug") || name.starts_with(".zdebug"); }
 
 class WindowsExecutable : public ::testing::TestWithParam<Build> {};
