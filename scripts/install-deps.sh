@@ -32,6 +32,8 @@ packages+=(
   dpkg-dev make
   # running and testing the 64-bit build here
   wine wine64
+  # the release package's Linux build and its checks (scripts/bundle-linux.sh, check-release.sh)
+  patchelf
 )
 if [ "${1:-}" = "--release" ]; then
   packages+=(debootstrap)
