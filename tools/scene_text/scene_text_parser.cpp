@@ -4,13 +4,15 @@
 // One pass reads the text (and the files it includes, in place) into the document; node names
 // met as values are written down with the word they fill, and filled in once every node is
 // known, so a name may be used before its node. Keys of `carry` operations are completed after
-// that, so a carried name is carried as a position.
+// that, so a carried name is carried as a position. A `repeat` block is read once per pass (the
+// lexer is wound back to its '{'), so each made key is parsed as if written out by hand.
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "scene_text/key_repetition.h"
 #include "scene_text/op_catalog.h"
 #include "scene_text/scene_text.h"
 #include "scene_text/scene_text_lexer.h"
@@ -65,6 +67,14 @@ struct NameUse {
     TextError place;
 };
 
+// A `repeat` block being read: its length, which pass this is and the first key's time.
+struct Repetition {
+    ExactTime every;
+    std::string everyText;  // as written, for messages
+    std::int64_t pass = 0;  // 0: the keys as written
+    std::optional<ExactTime> first;
+};
+
 // The keys of a `carry` operation, with the parameters each key gave.
 struct CarryOp {
     Operation* op;
@@ -73,7 +83,8 @@ struct CarryOp {
 
 class Parser {
 public:
-    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo, std::vector<std::string>& included)
+    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo,
+           std::vector<std::string>& included)
         : read_(read), sources_(sources), tempo_(tempo), included_(included) {}
 
     void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
@@ -181,7 +192,8 @@ private:
         const Token value = valueAfterEquals(name);  // `let b = $a` copies a's value
         if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text))
             fail(value, "'" + value.text + "' is not a value");
-        const auto [it, added] = constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
+        const auto [it, added] =
+            constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
         if (!added) fail(name, "'" + name.text + "' is named already at " + placeText(it->second.second));
     }
 
@@ -336,7 +348,8 @@ private:
         for (const NameUse& use : uses_) {
             const auto it = names_.find(use.name);
             const std::string wanted(categoryInfo(use.reference.target).keyword);
-            if (it == names_.end()) failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
+            if (it == names_.end())
+                failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
             if (it->second.category != use.reference.target)
                 failAt(use.place, "'@" + use.name + "' is a " + std::string(categoryInfo(it->second.category).keyword) +
                                       " (" + placeText(it->second.place) + "); " + use.what + " names a " + wanted);
@@ -412,7 +425,7 @@ private:
     bool atItemEnd() const {
         if (token_.kind == TokenKind::Close || token_.kind == TokenKind::End) return true;
         return token_.kind == TokenKind::Atom &&
-               (token_.text == "key" || token_.text == "op" || isUpperName(token_.text));
+               (token_.text == "key" || token_.text == "repeat" || token_.text == "op" || isUpperName(token_.text));
     }
 
     void parseOperation(const CategoryInfo& info, Operation& op) {
@@ -467,7 +480,8 @@ private:
             } else if (const int index = paramIndex(opInfo, item); index >= 0) {
                 once(seenParams, 1u << index, item);
                 std::uint32_t& target = op.params[static_cast<std::size_t>(index)];
-                target = paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
+                target =
+                    paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
             } else {
                 fail(item, opLabel + " has no parameter or flag '" + item.text + "'");
             }
@@ -476,24 +490,148 @@ private:
         if (carry) sources_.carried[&op] = true;
         sources_.given[&op] = seenParams;
         std::vector<std::uint32_t> given;
-        while (atAtom("key")) {
-            checkRoom(op.keys, token_, "keys in one operation");
-            OpKey* key = op.keys.append(std::make_unique<OpKey>());
-            sources_.places[key] = here();
-            given.push_back(parseKey(info.category, type, opInfo, opLabel, *key));
-            sources_.given[key] = given.back();
+        const KeyContext context{info.category, type, opInfo, opLabel, op, given};
+        while (atAtom("key") || atAtom("repeat")) {
+            if (atAtom("repeat"))
+                parseRepeat(context);
+            else
+                appendKey(context, nullptr);
         }
         if (carry) carried_.push_back({&op, std::move(given)});
     }
+
+    // What reading a key needs of its operation.
+    struct KeyContext {
+        NodeCategory category;
+        std::uint8_t type;
+        const OpInfo* opInfo;
+        const std::string& opLabel;
+        Operation& op;
+        std::vector<std::uint32_t>& given;  // per key, the parameters it gave
+    };
+
+    void appendKey(const KeyContext& context, Repetition* repetition) {
+        checkRoom(context.op.keys, token_, "keys in one operation");
+        OpKey* key = context.op.keys.append(std::make_unique<OpKey>());
+        sources_.places[key] = here();
+        context.given.push_back(
+            parseKey(context.category, context.type, context.opInfo, context.opLabel, *key, repetition));
+        sources_.given[key] = context.given.back();
+    }
+
+    // ---- repeated keys (key_repetition.h) -------------------------------------------------
+    // repeat every=LENGTH times=N|until=TIME { key ... }
+    void parseRepeat(const KeyContext& context) {
+        const Token head = token_;
+        advance();
+        Repetition repetition;
+        std::optional<std::int64_t> times;
+        std::optional<Token> until;
+        std::uint32_t seen = 0;
+        while (atAtom("every") || atAtom("times") || atAtom("until")) {
+            const Token key = token_;
+            const int index = key.text == "every" ? 0 : key.text == "times" ? 1 : 2;
+            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
+            seen |= 1u << index;
+            advance();
+            const Token value = valueAfterEquals(key);
+            if (index == 0) {
+                std::string error;
+                const auto length = exactLength(value.text, tempoOrNull(), error);
+                if (!length) fail(value, error);
+                repetition.every = *length;
+                repetition.everyText = value.text;
+            } else if (index == 1) {
+                times = number(value, MAX_RECORD_COUNT, "a number of passes");
+                if (*times == 0) fail(value, "times= must be at least 1");
+            } else {
+                until = value;
+            }
+        }
+        if ((seen & 1u) == 0) fail(head, "repeat needs every= (the length between passes)");
+        if (times.has_value() == until.has_value()) fail(head, "repeat needs one of times= and until=");
+        expect(TokenKind::Open, "'{' to open the repeated keys");
+
+        const Lexer patternLexer = *lexer_;
+        const Token patternToken = token_;
+        const int before = context.op.keys.count();
+        parseRepeatedKeys(context, repetition);
+        const int perPass = context.op.keys.count() - before;
+        if (perPass == 0) fail(head, "repeat holds no keys");
+        const std::int64_t passes = times ? *times : passesUntil(*until, repetition);
+        if (passes > MAX_RECORD_COUNT || before + passes * perPass > MAX_RECORD_COUNT)
+            fail(head, "repeat makes " + std::to_string(passes) + " passes of " + std::to_string(perPass) +
+                           " keys; an operation holds at most 255 keys");
+        for (repetition.pass = 1; repetition.pass < passes; ++repetition.pass) {
+            *lexer_ = patternLexer;
+            token_ = patternToken;
+            parseRepeatedKeys(context, repetition);
+        }
+        advance();  // '}'
+    }
+
+    void parseRepeatedKeys(const KeyContext& context, Repetition& repetition) {
+        while (token_.kind != TokenKind::Close) {
+            if (atAtom("repeat")) fail(token_, "a repeat cannot hold another repeat");
+            if (!atAtom("key")) fail(token_, "expected 'key' or '}' in the repeat, found " + describe(token_));
+            appendKey(context, &repetition);
+        }
+    }
+
+    // The passes that start before `until`, from the pattern's first key.
+    std::int64_t passesUntil(const Token& until, const Repetition& repetition) {
+        const ExactTime end = exactRepeatedTime(until, repetition);
+        const std::int64_t passes = passesBefore(*repetition.first, repetition.every, end);
+        if (passes == 0) fail(until, "until=" + until.text + " is not after the first repeated key");
+        return passes;
+    }
+
+    // A time in a repeat, exactly, in the form (bars or seconds) of the repeat's length.
+    ExactTime exactRepeatedTime(const Token& t, const Repetition& repetition) {
+        time(t);  // the errors of any written time come first
+        std::string error;
+        const auto exact = exactTime(t.text, tempoOrNull(), error);
+        if (!exact) fail(t, error);
+        if (exact->musical != repetition.every.musical)
+            fail(t, "'" + t.text + "' is in " + (exact->musical ? "bars" : "seconds") +
+                        " but every=" + repetition.everyText + " is in " + (exact->musical ? "seconds" : "bars"));
+        return *exact;
+    }
+
+    // A key time in a repeat: as written in the first pass, else moved by `pass` lengths and
+    // read as the time a hand would write there.
+    float repeatedKeyTime(const Token& t, Repetition& repetition) {
+        const ExactTime exact = exactRepeatedTime(t, repetition);
+        if (repetition.pass == 0) {
+            if (!repetition.first) {
+                repetition.first = exact;
+            } else if (exact.units < repetition.first->units ||
+                       exact.units - repetition.first->units >= repetition.every.units) {
+                const auto end = shiftedTime(*repetition.first, repetition.every, 1);
+                fail(t, "key " + t.text + " is not within every=" + repetition.everyText +
+                            " of the repeat's first key (" + writtenTime(*repetition.first, tempoOrNull()) + " up to " +
+                            (end ? writtenTime(*end, tempoOrNull()) : std::string("?")) + ")");
+            }
+            return time(t);
+        }
+        const auto moved = shiftedTime(exact, repetition.every, repetition.pass);
+        if (!moved) fail(t, "the repeat reaches past the times a scene can hold");
+        Token made = t;
+        made.text = writtenTime(*moved, tempoOrNull());
+        return time(made);
+    }
+
+    const Tempo* tempoOrNull() const { return tempo_ ? &*tempo_ : nullptr; }
 
     static std::string paramLabel(const std::string& opLabel, const Token& param) { return opLabel + " " + param.text; }
 
     // Returns which parameters the key gave (bit i for parameter i).
     std::uint32_t parseKey(NodeCategory category, std::uint8_t type, const OpInfo* opInfo, const std::string& opLabel,
-                           OpKey& key) {
+                           OpKey& key, Repetition* repetition) {
         advance();  // 'key'
         if (token_.kind != TokenKind::Atom) fail(token_, "expected the key's time after 'key'");
-        key.time = time(substitute(token_));
+        const Token timeToken = substitute(token_);
+        key.time = repetition != nullptr ? repeatedKeyTime(timeToken, *repetition) : time(timeToken);
         advance();
         if (atAtom("step") || atAtom("smooth") || atAtom("local")) {
             key.kind = token_.text == "step" ? KEY_STEP : token_.text == "local" ? KEY_LOCAL : KEY_SMOOTH;
@@ -526,7 +664,7 @@ private:
     Lexer* lexer_ = nullptr;
     Token token_;
     std::vector<std::string> sources_stack_;  // the files being read, outermost first
-    std::deque<std::string> texts_;  // included texts, alive while their tokens are read
+    std::deque<std::string> texts_;           // included texts, alive while their tokens are read
     std::map<std::string, NamedNode> names_;
     std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
     std::vector<NameUse> uses_;
