@@ -6,6 +6,7 @@
 // known, so a name may be used before its node. Keys of `carry` operations are completed after
 // that, so a carried name is carried as a position. A `repeat` block is read once per pass (the
 // lexer is wound back to its '{'), so each made key is parsed as if written out by hand.
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -150,30 +151,22 @@ private:
         const Token head = token_;
         advance();
         Tempo tempo;
-        bool seenBpm = false;
-        std::uint32_t seen = 0;
-        while (atAtom("bpm") || atAtom("offset") || atAtom("beats_per_bar")) {
-            const Token key = token_;
-            const int index = key.text == "bpm" ? 0 : key.text == "offset" ? 1 : 2;
-            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
-            seen |= 1u << index;
-            advance();
-            const Token value = valueAfterEquals(key);
-            const auto number = parseDecimal(value.text);
-            if (!number) fail(value, "'" + value.text + "' is not a decimal number");
-            if (index == 0) {
-                if (*number <= 0.0) fail(value, "bpm must be above 0");
-                tempo.bpm = *number;
-                seenBpm = true;
-            } else if (index == 1) {
-                tempo.offset = *number;
-            } else {
-                if (*number != static_cast<int>(*number) || *number < 1.0 || *number > 64.0)
-                    fail(value, "beats_per_bar must be a whole number from 1 to 64");
-                tempo.beatsPerBar = *number;
-            }
-        }
-        if (!seenBpm) fail(head, "tempo needs bpm=");
+        const std::uint32_t seen =
+            parseSettings({"bpm", "offset", "beats_per_bar"}, [&](int index, const Token& value) {
+                const auto number = parseDecimal(value.text);
+                if (!number) fail(value, "'" + value.text + "' is not a decimal number");
+                if (index == 0) {
+                    if (*number <= 0.0) fail(value, "bpm must be above 0");
+                    tempo.bpm = *number;
+                } else if (index == 1) {
+                    tempo.offset = *number;
+                } else {
+                    if (*number != static_cast<int>(*number) || *number < 1.0 || *number > 64.0)
+                        fail(value, "beats_per_bar must be a whole number from 1 to 64");
+                    tempo.beatsPerBar = *number;
+                }
+            });
+        if ((seen & 1u) == 0) fail(head, "tempo needs bpm=");
         if (tempo_) {
             if (tempo_->bpm != tempo.bpm || tempo_->offset != tempo.offset || tempo_->beatsPerBar != tempo.beatsPerBar)
                 fail(head, "a different tempo was declared at " + placeText(tempoPlace_));
@@ -238,6 +231,25 @@ private:
     }
 
     bool atAtom(std::string_view text) const { return token_.kind == TokenKind::Atom && token_.text == text; }
+
+    // Reads `KEY=VALUE` settings (a tempo's, a repeat's) while the next word is one of `keys`,
+    // each at most once, handing read(index in keys, value token) each; returns bit i set for
+    // each keys[i] given.
+    template <typename Read>
+    std::uint32_t parseSettings(std::initializer_list<std::string_view> keys, Read&& read) {
+        std::uint32_t seen = 0;
+        while (token_.kind == TokenKind::Atom) {
+            const auto found = std::find(keys.begin(), keys.end(), token_.text);
+            if (found == keys.end()) break;
+            const Token key = token_;
+            const auto index = static_cast<int>(found - keys.begin());
+            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
+            seen |= 1u << index;
+            advance();
+            read(index, valueAfterEquals(key));
+        }
+        return seen;
+    }
 
     // Reads "= VALUE" after a key word and returns the value's token.
     Token valueAfterEquals(const Token& key) {
@@ -527,14 +539,7 @@ private:
         Repetition repetition;
         std::optional<std::int64_t> times;
         std::optional<Token> until;
-        std::uint32_t seen = 0;
-        while (atAtom("every") || atAtom("times") || atAtom("until")) {
-            const Token key = token_;
-            const int index = key.text == "every" ? 0 : key.text == "times" ? 1 : 2;
-            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
-            seen |= 1u << index;
-            advance();
-            const Token value = valueAfterEquals(key);
+        const std::uint32_t seen = parseSettings({"every", "times", "until"}, [&](int index, const Token& value) {
             if (index == 0) {
                 std::string error;
                 const auto length = exactLength(value.text, tempoOrNull(), error);
@@ -547,7 +552,7 @@ private:
             } else {
                 until = value;
             }
-        }
+        });
         if ((seen & 1u) == 0) fail(head, "repeat needs every= (the length between passes)");
         if (times.has_value() == until.has_value()) fail(head, "repeat needs one of times= and until=");
         expect(TokenKind::Open, "'{' to open the repeated keys");
