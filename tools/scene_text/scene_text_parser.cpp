@@ -4,8 +4,9 @@
 // One pass reads the text (and the files it includes, in place) into the document; node names
 // met as values are written down with the word they fill, and filled in once every node is
 // known, so a name may be used before its node. Keys of `carry` operations are completed after
-// that, so a carried name is carried as a position. A `repeat` block is read once per pass (the
-// lexer is wound back to its '{'), so each made key is parsed as if written out by hand.
+// that, so a carried name is carried as a position. A `repeat` block is read once; its keys are
+// then copied for each further pass, with the time a hand would write there and their names
+// still to fill, so each made key is the key written out by hand.
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -68,12 +69,22 @@ struct NameUse {
     TextError place;
 };
 
-// A `repeat` block being read: its length, which pass this is and the first key's time.
+// A key of a `repeat` block as read: the key, its exact time and where it was written, the
+// parameters it gave, and its entries in the list of names still to fill.
+struct PatternKey {
+    const OpKey* key;
+    ExactTime time;
+    TextError timePlace;
+    std::uint32_t given;
+    std::size_t usesBegin, usesEnd;
+};
+
+// A `repeat` block being read: its length, the first key's time and the keys read so far.
 struct Repetition {
     ExactTime every;
     std::string everyText;  // as written, for messages
-    std::int64_t pass = 0;  // 0: the keys as written
     std::optional<ExactTime> first;
+    std::vector<PatternKey> keys;
 };
 
 // The keys of a `carry` operation, with the parameters each key gave.
@@ -557,29 +568,47 @@ private:
         if (times.has_value() == until.has_value()) fail(head, "repeat needs one of times= and until=");
         expect(TokenKind::Open, "'{' to open the repeated keys");
 
-        const Lexer patternLexer = *lexer_;
-        const Token patternToken = token_;
         const int before = context.op.keys.count();
-        parseRepeatedKeys(context, repetition);
+        while (token_.kind != TokenKind::Close) {
+            if (atAtom("repeat")) fail(token_, "a repeat cannot hold another repeat");
+            if (!atAtom("key")) fail(token_, "expected 'key' or '}' in the repeat, found " + describe(token_));
+            const std::size_t usesBegin = uses_.size();
+            appendKey(context, &repetition);
+            PatternKey& read = repetition.keys.back();
+            read.key = context.op.keys.tail();
+            read.given = context.given.back();
+            read.usesBegin = usesBegin;
+            read.usesEnd = uses_.size();
+        }
         const int perPass = context.op.keys.count() - before;
         if (perPass == 0) fail(head, "repeat holds no keys");
         const std::int64_t passes = times ? *times : passesUntil(*until, repetition);
         if (passes > MAX_RECORD_COUNT || before + passes * perPass > MAX_RECORD_COUNT)
             fail(head, "repeat makes " + std::to_string(passes) + " passes of " + std::to_string(perPass) +
                            " keys; an operation holds at most 255 keys");
-        for (repetition.pass = 1; repetition.pass < passes; ++repetition.pass) {
-            *lexer_ = patternLexer;
-            token_ = patternToken;
-            parseRepeatedKeys(context, repetition);
-        }
+        for (std::int64_t pass = 1; pass < passes; ++pass)
+            for (const PatternKey& pattern : repetition.keys) copyKey(context, repetition, pattern, pass);
         advance();  // '}'
     }
 
-    void parseRepeatedKeys(const KeyContext& context, Repetition& repetition) {
-        while (token_.kind != TokenKind::Close) {
-            if (atAtom("repeat")) fail(token_, "a repeat cannot hold another repeat");
-            if (!atAtom("key")) fail(token_, "expected 'key' or '}' in the repeat, found " + describe(token_));
-            appendKey(context, &repetition);
+    // The pattern key again, `pass` lengths later: its values, kind and parameters given, and
+    // a copy of each name it still waits for.
+    void copyKey(const KeyContext& context, const Repetition& repetition, const PatternKey& pattern,
+                 std::int64_t pass) {
+        OpKey* key = context.op.keys.append(std::make_unique<OpKey>(*pattern.key));
+        const auto moved = shiftedTime(pattern.time, repetition.every, pass);
+        const Token at{TokenKind::Atom, {}, pattern.timePlace.line, pattern.timePlace.column};
+        if (!moved) fail(at, "the repeat reaches past the times a scene can hold");
+        Token made = at;
+        made.text = writtenTime(*moved, tempoOrNull());
+        key->time = time(made);
+        sources_.places[key] = sources_.places[pattern.key];
+        sources_.given[key] = pattern.given;
+        context.given.push_back(pattern.given);
+        for (std::size_t i = pattern.usesBegin; i < pattern.usesEnd; ++i) {
+            NameUse use = uses_[i];
+            use.target = &key->values[static_cast<std::size_t>(use.target - pattern.key->values.data())];
+            uses_.push_back(std::move(use));
         }
     }
 
@@ -603,27 +632,21 @@ private:
         return *exact;
     }
 
-    // A key time in a repeat: as written in the first pass, else moved by `pass` lengths and
-    // read as the time a hand would write there.
+    // A key time in a repeat's first pass, as written; it must lie within one length of the
+    // first key's. The key's exact time is kept for the passes after.
     float repeatedKeyTime(const Token& t, Repetition& repetition) {
         const ExactTime exact = exactRepeatedTime(t, repetition);
-        if (repetition.pass == 0) {
-            if (!repetition.first) {
-                repetition.first = exact;
-            } else if (exact.units < repetition.first->units ||
-                       exact.units - repetition.first->units >= repetition.every.units) {
-                const auto end = shiftedTime(*repetition.first, repetition.every, 1);
-                fail(t, "key " + t.text + " is not within every=" + repetition.everyText +
-                            " of the repeat's first key (" + writtenTime(*repetition.first, tempoOrNull()) + " up to " +
-                            (end ? writtenTime(*end, tempoOrNull()) : std::string("?")) + ")");
-            }
-            return time(t);
+        if (!repetition.first) {
+            repetition.first = exact;
+        } else if (exact.units < repetition.first->units ||
+                   exact.units - repetition.first->units >= repetition.every.units) {
+            const auto end = shiftedTime(*repetition.first, repetition.every, 1);
+            fail(t, "key " + t.text + " is not within every=" + repetition.everyText + " of the repeat's first key (" +
+                        writtenTime(*repetition.first, tempoOrNull()) + " up to " +
+                        (end ? writtenTime(*end, tempoOrNull()) : std::string("?")) + ")");
         }
-        const auto moved = shiftedTime(exact, repetition.every, repetition.pass);
-        if (!moved) fail(t, "the repeat reaches past the times a scene can hold");
-        Token made = t;
-        made.text = writtenTime(*moved, tempoOrNull());
-        return time(made);
+        repetition.keys.push_back(PatternKey{nullptr, exact, TextError{t.line, t.column, {}, file()}, 0, 0, 0});
+        return time(t);
     }
 
     const Tempo* tempoOrNull() const { return tempo_ ? &*tempo_ : nullptr; }
