@@ -21,6 +21,10 @@ desktop=$("$here/clean-root-check.sh" --desktop-packages)
 # package it reaches once on a line of its own (virtual ones in <>).
 closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
   --no-enhances $desktop 2>/dev/null | grep -v '^ ' | tr -d '<>' | sed 's/:.*//' | sort -u)
+if ! grep -qx libgtk-3-0 <<<"$closure" || ! grep -qx libc6 <<<"$closure"; then
+  echo "bundle-linux: apt knows no dependencies of the desktop packages (run apt-get update)" >&2
+  exit 1
+fi
 
 mkdir -p "$dir/lib"
 objcopy --strip-all "$binary" "$dir/orvane"
