@@ -17,10 +17,12 @@ binary=$1 dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
 desktop=$("$here/clean-root-check.sh" --desktop-packages)
 
-# The desktop set with all its dependencies, as package names: the recursive listing names each
-# package it reaches once on a line of its own (virtual ones in <>).
-closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-  --no-enhances $desktop 2>/dev/null | grep -v '^ ' | tr -d '<>' | sed 's/:.*//' | sort -u)
+# The desktop set with all it depends on, as package names: what apt would install for it on an
+# empty system (a simulation; its choice among alternatives, as in the clean root, where a
+# recursive dependency listing would name every alternative: libreadline8 came in that way and
+# was missing in the root).
+closure=$(apt-get -s -o Dir::State::status=/dev/null install --no-install-recommends $desktop 2>/dev/null |
+  awk '/^Inst / {print $2}' | sort -u)
 if ! grep -qx libgtk-3-0 <<<"$closure" || ! grep -qx libc6 <<<"$closure"; then
   echo "bundle-linux: apt knows no dependencies of the desktop packages (run apt-get update)" >&2
   exit 1

@@ -53,6 +53,6 @@ missing=$(chroot "$root" ldd /opt/orvane/orvane | grep 'not found' || true)
 start=$SECONDS
 status=0
 chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  timeout 900 /opt/orvane/orvane --size 320x240 || status=$?
+  timeout 900 /opt/orvane/orvane --size 640x480 || status=$?
 echo "clean-root-check: the demo ended with code $status after $((SECONDS - start)) s"
 exit "$status"
