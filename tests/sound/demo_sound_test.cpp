@@ -1,0 +1,200 @@
+// The music as heard: the demo (Linux, and the Windows build under Wine) plays into a private
+// PulseAudio daemon whose only output is a null sink; the sink's monitor is recorded with the
+// time each sample was heard, and the recording must be the soundtrack (build/content/music.ogg),
+// whole (envelope correlation at least 0.9 over 20 s), in time (drift at most 50 ms over those
+// 20 s) and starting with the timeline (within 40 ms of the clock's start, either way: sound that
+// leads the picture by about 45 ms is noticed). The demo logs its clock start on the host's raw
+// monotonic clock (ORVANE_CLOCK_LOG); the recorder stamps the recording on the same clock.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vorbis/vorbisfile.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "e2e/x_session.h"
+#include "sound/envelope_match.h"
+#include "sound/pulse_recorder.h"
+#include "sound/pulse_server.h"
+
+extern char** environ;
+
+namespace orvane::sound {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double SPAN_SECONDS = 20;    // of the soundtrack compared, from its start
+constexpr double START_LIMIT = 0.040;  // seconds between the clock's start and the music's, either way
+constexpr double DRIFT_LIMIT = 0.050;  // seconds over the span
+// Recorded past the clock's start: the span, the recorder's own latency and a margin for a
+// music start later than the limit (so a late start is measured, not missed).
+constexpr double RECORD_SECONDS = SPAN_SECONDS + 2;
+
+double rawNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The first `seconds` of the soundtrack, channels averaged, at its own rate.
+std::vector<float> soundtrack(double seconds, int& rate) {
+    OggVorbis_File file;
+    if (ov_fopen(ORVANE_MUSIC_FILE, &file) != 0) return {};
+    const vorbis_info* info = ov_info(&file, -1);
+    rate = static_cast<int>(info->rate);
+    const int channels = info->channels;
+    std::vector<float> mono;
+    std::int16_t block[4096];
+    int section = 0;
+    for (long bytes; mono.size() < seconds * rate &&
+                     (bytes = ov_read(&file, reinterpret_cast<char*>(block), sizeof block, 0, 2, 1, &section)) > 0;)
+        for (long i = 0; i + channels <= bytes / 2; i += channels) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) sum += block[i + c];
+            mono.push_back(sum / (32768.0f * channels));
+        }
+    ov_clear(&file);
+    return mono;
+}
+
+// Starts `argv` with the current environment plus `extra`, its standard error into `errorFile`.
+pid_t spawnLogged(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+                  const std::string& errorFile) {
+    std::vector<std::string> env(extra);
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);  // the first of a name wins
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The clock start the demo logged in `errorFile`, once it appears (polled until `timeout`) or
+// the demo ends.
+std::optional<double> waitClockStart(pid_t pid, const std::string& errorFile, std::chrono::seconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream in(errorFile);
+        for (std::string line; std::getline(in, line);) {
+            double seconds = 0;
+            if (std::sscanf(line.c_str(), "orvane: clock started at %lf s", &seconds) == 1) return seconds;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return std::nullopt;
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+class DemoSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok()) << server.error();
+        reference = soundtrack(SPAN_SECONDS + 1, rate);
+        ASSERT_GE(reference.size(), static_cast<std::size_t>((SPAN_SECONDS + 1) * rate)) << ORVANE_MUSIC_FILE;
+        errorFile = std::filesystem::temp_directory_path() / ("orvane-sound-" + std::to_string(::getpid()) + ".log");
+    }
+    void TearDown() override {
+        if (pid > 0) stop(SIGKILL);
+        std::filesystem::remove(errorFile);
+    }
+    // What the demo's environment adds: the private daemon and the clock log.
+    std::vector<std::string> demoEnvironment(std::vector<std::string> extra) const {
+        for (const std::string& e : server.clientEnvironment()) extra.push_back(e);
+        extra.push_back("ORVANE_CLOCK_LOG=1");
+        return extra;
+    }
+    void stop(int signal) {
+        kill(pid, signal);
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        while (waitpid(pid, nullptr, WNOHANG) != pid && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        if (std::chrono::steady_clock::now() >= end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    std::string logText() const {
+        std::ifstream in(errorFile);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Records while the demo started with `argv` and `environment` loads and plays RECORD_SECONDS
+    // past its clock start, ends it with `endSignal`, and checks the recording against the
+    // soundtrack. `name` labels the figures in the output.
+    void listen(const char* name, const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                int endSignal) {
+        PulseRecorder recorder(server.address(), PulseServer::MONITOR, rate);
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        pid = spawnLogged(argv, environment, errorFile.string());
+        ASSERT_GT(pid, 0) << argv[0];
+        const std::optional<double> clockStart = waitClockStart(pid, errorFile.string(), 120s);
+        ASSERT_TRUE(clockStart.has_value()) << "no clock start logged; the demo said:\n" << logText();
+        while (rawNow() < *clockStart + RECORD_SECONDS) std::this_thread::sleep_for(100ms);
+        stop(endSignal);
+        const Recording recording = recorder.finish();
+        ASSERT_TRUE(recording.originSeconds.has_value()) << "the server gave no timing for the recording";
+
+        AlignmentOptions options;
+        options.rate = rate;
+        options.spanSeconds = SPAN_SECONDS;
+        const Alignment a = alignRecording(reference, recording.mono, options);
+        const double start = *recording.originSeconds + a.offsetSeconds - *clockStart;
+        std::printf(
+            "%s: correlation %.3f over %.0f s, drift %.1f ms (segment offsets spread %.1f ms), music starts %+.1f ms "
+            "after the clock; recorded %.1f s, %zu samples lost, recorder latency %.1f ms\n",
+            name, a.correlation, SPAN_SECONDS, a.driftSeconds * 1e3, a.spreadSeconds * 1e3, start * 1e3,
+            double(recording.mono.size()) / rate, recording.gaps, recording.latencySeconds * 1e3);
+        RecordProperty("correlation", std::to_string(a.correlation));
+        RecordProperty("drift_ms", std::to_string(a.driftSeconds * 1e3));
+        RecordProperty("start_ms", std::to_string(start * 1e3));
+
+        EXPECT_GE(a.correlation, 0.9) << "the recording is not the soundtrack (no music, or not all of it)";
+        EXPECT_LE(a.driftSeconds, DRIFT_LIMIT);
+        EXPECT_LE(a.spreadSeconds, DRIFT_LIMIT) << "a gap or a skip in the music";
+        EXPECT_LE(std::abs(start), START_LIMIT) << "the music does not start with the clock";
+    }
+
+    PulseServer server;
+    std::vector<float> reference;
+    int rate = 0;
+    std::filesystem::path errorFile;
+    pid_t pid = -1;
+};
+
+TEST_F(DemoSound, TheLinuxDemoIsHeardWholeAndInTime) {
+    listen("Linux", {ORVANE_DEMO_PATH, "--size", "640x480"},
+           demoEnvironment({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=pulseaudio"}), SIGINT);
+}
+
+TEST_F(DemoSound, TheWindowsDemoUnderWineIsHeardWholeAndInTime) {
+    if (std::string(ORVANE_WINDOWS_BUILD).empty()) GTEST_SKIP() << "no Windows build named";
+    e2e::XSession x;  // Wine draws through X
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    // Wine in the Windows build tree's own prefix, quiet, without the offers to install its .NET
+    // and HTML runtimes; its PulseAudio driver reaches the daemon through PULSE_SERVER.
+    listen("Windows under Wine", {"wine", ORVANE_WINDOWS_BUILD "/orvane.exe", "--size", "640x480"},
+           demoEnvironment({"DISPLAY=" + x.displayName(), "WINEPREFIX=" ORVANE_WINDOWS_BUILD "/wineprefix",
+                            "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="}),
+           SIGKILL);
+}
+
+}  // namespace
+}  // namespace orvane::sound
