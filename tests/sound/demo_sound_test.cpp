@@ -162,6 +162,8 @@ protected:
             "after the clock; recorded %.1f s, %zu samples lost, recorder latency %.1f ms\n",
             name, a.correlation, SPAN_SECONDS, a.driftSeconds * 1e3, a.spreadSeconds * 1e3, start * 1e3,
             double(recording.mono.size()) / rate, recording.gaps, recording.latencySeconds * 1e3);
+        for (double o : a.segmentOffsets) std::printf(" %.1f", (o - a.offsetSeconds) * 1e3);
+        std::printf(" ms: each segment's offset from the whole span's\n");
         RecordProperty("correlation", std::to_string(a.correlation));
         RecordProperty("drift_ms", std::to_string(a.driftSeconds * 1e3));
         RecordProperty("start_ms", std::to_string(start * 1e3));

@@ -37,14 +37,13 @@ double peakShift(double before, double at, double after) {
 
 }  // namespace
 
-std::vector<double> envelope(std::span<const float> samples, std::size_t hop) {
+std::vector<double> envelope(std::span<const float> samples, std::size_t hop, std::size_t window) {
     std::vector<double> out;
-    if (hop == 0) return out;
-    for (std::size_t start = 0; start + hop <= samples.size(); start += hop) {
-        double energy = 0;
-        for (std::size_t i = start; i < start + hop; ++i) energy += double(samples[i]) * samples[i];
-        out.push_back(std::sqrt(energy / hop));
-    }
+    if (hop == 0 || window == 0) return out;
+    std::vector<double> energy{0};  // running sum of squares
+    for (float s : samples) energy.push_back(energy.back() + double(s) * s);
+    for (std::size_t start = 0; start + window <= samples.size(); start += hop)
+        out.push_back(std::sqrt(std::max(0.0, energy[start + window] - energy[start]) / window));
     return out;
 }
 
@@ -76,11 +75,14 @@ Match bestMatch(std::span<const double> reference, std::span<const double> recor
 Alignment alignRecording(std::span<const float> reference, std::span<const float> recording,
                          const AlignmentOptions& options) {
     const double blockSeconds = double(options.hop) / options.rate;
-    const std::vector<double> ref = envelope(reference, options.hop), rec = envelope(recording, options.hop);
+    const std::vector<double> ref = envelope(reference, options.hop, options.window),
+                              rec = envelope(recording, options.hop, options.window);
     const std::size_t span = std::min(ref.size(), static_cast<std::size_t>(options.spanSeconds / blockSeconds));
     const std::span<const double> refSpan(ref.data(), span);
     const Match whole = bestMatch(refSpan, rec, 0, static_cast<long>(rec.size()));
-    Alignment result{whole.lag * blockSeconds, whole.correlation, 0, {}};
+    Alignment result;
+    result.offsetSeconds = whole.lag * blockSeconds;
+    result.correlation = whole.correlation;
     if (whole.correlation <= 0) return result;
 
     const auto segment = static_cast<std::size_t>(options.segmentSeconds / blockSeconds);

@@ -3,9 +3,10 @@
 // sound tests on what a sound server received; tested on synthetic signals with known offsets.
 //
 // Samples are mono floats (any scale: every comparison is a Pearson correlation, so volume does
-// not matter) at one rate shared by both signals. The envelope is the RMS of consecutive blocks
-// of `hop` samples; offsets are found to a fraction of a block by fitting a parabola through the
-// correlation peak.
+// not matter) at one rate shared by both signals. The envelope is the RMS of a window of samples
+// taken every `hop` samples; the window is long enough (10 ms) that the RMS follows the loudness
+// rather than the waveform of low notes, and offsets are found to a fraction of a hop by fitting
+// a parabola through the correlation peak.
 #pragma once
 
 #include <cstddef>
@@ -14,14 +15,14 @@
 
 namespace orvane::sound {
 
-// RMS of each whole block of `hop` samples (a partial last block is left out).
-std::vector<double> envelope(std::span<const float> samples, std::size_t hop);
+// RMS of the `window` samples from every multiple of `hop` on (while a whole window fits).
+std::vector<double> envelope(std::span<const float> samples, std::size_t hop, std::size_t window);
 
 // Pearson correlation of two equally long series; 0 when either is constant or empty.
 double pearson(std::span<const double> a, std::span<const double> b);
 
 struct Match {
-    double lag = 0;          // reference[i] lines up with recording[i + lag] (in envelope blocks)
+    double lag = 0;          // reference[i] lines up with recording[i + lag] (in envelope steps)
     double correlation = 0;  // Pearson correlation at the best whole lag
 };
 
@@ -42,10 +43,11 @@ struct Alignment {
 
 struct AlignmentOptions {
     int rate = 44100;             // samples per second of both signals
-    std::size_t hop = 88;         // envelope block, samples (2 ms at 44.1 kHz)
+    std::size_t hop = 88;         // envelope step, samples (2 ms at 44.1 kHz)
+    std::size_t window = 441;     // envelope window, samples (10 ms at 44.1 kHz)
     double spanSeconds = 20;      // how much of the reference, from its start, is compared
     double segmentSeconds = 2.5;  // drift: the span is matched in segments this long
-    double segmentSearch = 0.1;   // drift: seconds each segment is searched either side
+    double segmentSearch = 0.25;  // drift: seconds each segment is searched either side
 };
 
 // Finds the first `spanSeconds` of `reference` anywhere in `recording`. A recording too short to
