@@ -99,8 +99,12 @@ PulseRecorder::PulseRecorder(const std::string& server, const std::string& sourc
         pa_buffer_attr attributes;
         std::memset(&attributes, 0xff, sizeof attributes);  // -1 everywhere: the server's choice
         attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10'000, &spec));
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                                          PA_STREAM_ADJUST_LATENCY);
+        // Not monotonic: the first timing reports of a monitor stream are some 650 ms too high,
+        // and a stream time kept monotonic then stands still until real time catches up with
+        // them (measured: up to a second of wrong reports, enough to move the median); allowed
+        // to go back, the time follows the next report.
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_NOT_MONOTONIC |
+                                                          PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
         if (pa_stream_connect_record(s.stream, source.c_str(), &attributes, flags) == 0)
             waitFor(
                 s, [&] { return pa_stream_get_state(s.stream) == PA_STREAM_READY; },
