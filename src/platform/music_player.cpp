@@ -3,11 +3,30 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <cstdint>
+
+#include "platform/counter.h"
+
 namespace orvane {
+namespace {
+
+constexpr int BUFFER_FRAMES = 2048;  // the device buffer: 46 ms at 44.1 kHz
+
+// The counter reading when the mixer first mixed the music (0: not yet). Written on SDL's audio
+// thread by the effect below, read by waitForMusicStart.
+std::atomic<std::uint64_t> firstMix{0};
+
+void noteFirstMix(int, void*, int, void*) {
+    std::uint64_t none = 0;
+    firstMix.compare_exchange_strong(none, platform::readCounter());
+}
+
+}  // namespace
 
 void initAudio(MusicPlayer& player) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    player.system = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0;
+    player.system = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, BUFFER_FRAMES) == 0;
     if (player.system) Mix_AllocateChannels(100);
 }
 
@@ -18,7 +37,23 @@ void loadMusic(MusicPlayer& player, std::span<const std::byte> data) {
 }
 
 void playMusic(MusicPlayer& player) {
-    if (player.sound != nullptr) player.channel = Mix_PlayChannel(-1, player.sound, 0);
+    if (player.sound == nullptr) return;
+    // The effect that notes the mixer's first pass goes on the channel before the music does, so
+    // that pass cannot come first (nothing else plays: the first channel is free).
+    firstMix = 0;
+    Mix_RegisterEffect(0, noteFirstMix, nullptr, nullptr);
+    player.channel = Mix_PlayChannel(0, player.sound, 0);
+    if (player.channel == -1) Mix_UnregisterAllEffects(0);
+}
+
+void waitForMusicStart(MusicPlayer& player) {
+    if (player.channel == -1) return;
+    const std::uint64_t rate = platform::counterFrequency(), asked = platform::readCounter();
+    while (firstMix == 0 && platform::readCounter() - asked < rate * 3 / 10) platform::sleepMilliseconds(1);
+    if (firstMix == 0) return;  // no mixing (a device that never asks for samples): no waiting either
+    // The pass fills one device buffer; the server plays what it holds before it.
+    const std::uint64_t heard = firstMix + rate * BUFFER_FRAMES / 44100;
+    while (platform::readCounter() < heard) platform::sleepMilliseconds(1);
 }
 
 void playMusicFrom(MusicPlayer& player, double seconds) {

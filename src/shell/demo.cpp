@@ -97,6 +97,7 @@ int runDemo(const DemoOptions& options) {
     loadMusic(player, resource(platform::RESOURCE_MUSIC));
     platform::sleepMilliseconds(20);
     playMusic(player);
+    waitForMusicStart(player);  // the sound path's latency: the clock starts as the music is heard
     clock->start();
     logClockStart();
 

@@ -12,13 +12,16 @@
 #include <sys/wait.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "e2e/x_session.h"
@@ -65,6 +68,22 @@ std::vector<float> soundtrack(double seconds, int& rate) {
         }
     ov_clear(&file);
     return mono;
+}
+
+// `samples` (full scale 1) as a 16-bit mono WAV file, to listen to what a failed run heard.
+void writeWav(const std::filesystem::path& path, std::span<const float> samples, int rate) {
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(value >> (8 * i) & 0xff));
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out << "RIFF";
+    put(36 + dataBytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out << "data";
+    put(dataBytes, 4);
+    for (float s : samples) put(static_cast<std::uint16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)), 2);
 }
 
 // Starts `argv` with the current environment plus `extra`, its standard error into `errorFile`.
@@ -156,7 +175,10 @@ protected:
         options.rate = rate;
         options.spanSeconds = SPAN_SECONDS;
         const Alignment a = alignRecording(reference, recording.mono, options);
-        const double start = *recording.originSeconds + a.offsetSeconds - *clockStart;
+        // The music's start: where its first segment lies (a later gap moves the whole span's
+        // best offset, not the first sample's place).
+        const double first = a.segmentOffsets.empty() ? a.offsetSeconds : a.segmentOffsets.front();
+        const double start = *recording.originSeconds + first - *clockStart;
         std::printf(
             "%s: correlation %.3f over %.0f s, drift %.1f ms (segment offsets spread %.1f ms), music starts %+.1f ms "
             "after the clock; recorded %.1f s, %zu samples lost, recorder latency %.1f ms\n",
@@ -172,6 +194,11 @@ protected:
         EXPECT_LE(a.driftSeconds, DRIFT_LIMIT);
         EXPECT_LE(a.spreadSeconds, DRIFT_LIMIT) << "a gap or a skip in the music";
         EXPECT_LE(std::abs(start), START_LIMIT) << "the music does not start with the clock";
+        if (HasFailure()) {
+            const std::filesystem::path wav = errorFile.parent_path() / (errorFile.stem().string() + ".wav");
+            writeWav(wav, recording.mono, rate);
+            std::printf("the recording is kept in %s\n", wav.c_str());
+        }
     }
 
     PulseServer server;
