@@ -22,12 +22,31 @@ void noteFirstMix(int, void*, int, void*) {
     firstMix.compare_exchange_strong(none, platform::readCounter());
 }
 
+std::atomic<int> passes{0};  // the mixer's passes while initAudio waits for the device
+void countPass(void*, Uint8*, int) { ++passes; }
+
+// Polls `done` every millisecond for at most `milliseconds`; whether it came true.
+template <typename Done>
+bool waitUntil(Done done, unsigned milliseconds) {
+    const std::uint64_t end = platform::readCounter() + platform::counterFrequency() * milliseconds / 1000;
+    while (!done() && platform::readCounter() < end) platform::sleepMilliseconds(1);
+    return done();
+}
+
 }  // namespace
 
 void initAudio(MusicPlayer& player) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     player.system = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, BUFFER_FRAMES) == 0;
-    if (player.system) Mix_AllocateChannels(100);
+    if (!player.system) return;
+    Mix_AllocateChannels(100);
+    // SDL's PulseAudio output was measured to stand still for about half a second after its first
+    // pass before it streams at its own pace; music started then is heard that much late. So the
+    // device counts as open at the mixer's third pass (waiting at most a second).
+    passes = 0;
+    Mix_SetPostMix(countPass, nullptr);
+    waitUntil([] { return passes >= 3; }, 1000);
+    Mix_SetPostMix(nullptr, nullptr);
 }
 
 void loadMusic(MusicPlayer& player, std::span<const std::byte> data) {
@@ -48,12 +67,11 @@ void playMusic(MusicPlayer& player) {
 
 void waitForMusicStart(MusicPlayer& player) {
     if (player.channel == -1) return;
-    const std::uint64_t rate = platform::counterFrequency(), asked = platform::readCounter();
-    while (firstMix == 0 && platform::readCounter() - asked < rate * 3 / 10) platform::sleepMilliseconds(1);
-    if (firstMix == 0) return;  // no mixing (a device that never asks for samples): no waiting either
+    // No pass (a device that never asks for samples): no waiting either.
+    if (!waitUntil([] { return firstMix != 0; }, 300)) return;
     // The pass fills one device buffer; the server plays what it holds before it.
-    const std::uint64_t heard = firstMix + rate * BUFFER_FRAMES / 44100;
-    while (platform::readCounter() < heard) platform::sleepMilliseconds(1);
+    const std::uint64_t heard = firstMix + platform::counterFrequency() * BUFFER_FRAMES / 44100;
+    waitUntil([heard] { return platform::readCounter() >= heard; }, 1000);
 }
 
 void playMusicFrom(MusicPlayer& player, double seconds) {
