@@ -21,8 +21,8 @@ void initAudio(MusicPlayer& player);  // opens the audio device: 44,100 Hz stere
 void loadMusic(MusicPlayer& player, std::span<const std::byte> data);
 void playMusic(MusicPlayer& player);  // once, from the first sample
 // Returns when the music's first sample reaches the listener, as well as the sound path can tell,
-// so the clock started next runs with the music (the path's own latency was measured at 60 to
-// 200 ms through a sound server, past what viewers accept). Linux: SDL cannot be asked for the
+// so the clock started next runs with the music (through PulseAudio the music was heard 53 to 70
+// ms after playMusic returned on Linux, past what viewers accept). Linux: SDL cannot be asked for the
 // device's latency, so it waits for the mixer's first pass over the music and one device buffer
 // more; Windows: until the device's play position leaves 0. Waits at most 300 ms; returns at
 // once when nothing plays.
