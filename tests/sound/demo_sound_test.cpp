@@ -5,10 +5,8 @@
 // 20 s) and starting with the timeline (within 40 ms of the clock's start, either way: sound that
 // leads the picture by about 45 ms is noticed). The demo logs its clock start on the host's raw
 // monotonic clock (ORVANE_CLOCK_LOG); the recorder stamps the recording on the same clock.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <vorbis/vorbisfile.h>
 
@@ -24,12 +22,11 @@
 #include <span>
 #include <thread>
 
+#include "e2e/spawn.h"
 #include "e2e/x_session.h"
 #include "sound/envelope_match.h"
 #include "sound/pulse_recorder.h"
 #include "sound/pulse_server.h"
-
-extern char** environ;
 
 namespace orvane::sound {
 namespace {
@@ -84,25 +81,6 @@ void writeWav(const std::filesystem::path& path, std::span<const float> samples,
     out << "data";
     put(dataBytes, 4);
     for (float s : samples) put(static_cast<std::uint16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)), 2);
-}
-
-// Starts `argv` with the current environment plus `extra`, its standard error into `errorFile`.
-pid_t spawnLogged(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
-                  const std::string& errorFile) {
-    std::vector<std::string> env(extra);
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);  // the first of a name wins
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
 }
 
 // The clock start the demo logged in `errorFile`, once it appears (polled until `timeout`) or
@@ -162,7 +140,7 @@ protected:
                 int endSignal) {
         PulseRecorder recorder(server.address(), PulseServer::MONITOR, rate);
         ASSERT_TRUE(recorder.ok()) << recorder.error();
-        pid = spawnLogged(argv, environment, errorFile.string());
+        pid = e2e::spawnProgram(argv, e2e::currentEnvironment(environment), errorFile.string());
         ASSERT_GT(pid, 0) << argv[0];
         const std::optional<double> clockStart = waitClockStart(pid, errorFile.string(), 120s);
         ASSERT_TRUE(clockStart.has_value()) << "no clock start logged; the demo said:\n" << logText();
