@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -39,12 +38,6 @@ constexpr double DRIFT_LIMIT = 0.050;  // seconds over the span
 // Recorded past the clock's start: the span, the recorder's own latency and a margin for a
 // music start later than the limit (so a late start is measured, not missed).
 constexpr double RECORD_SECONDS = SPAN_SECONDS + 2;
-
-double rawNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // The first `seconds` of the soundtrack, channels averaged, at its own rate.
 std::vector<float> soundtrack(double seconds, int& rate) {
@@ -144,7 +137,7 @@ protected:
         ASSERT_GT(pid, 0) << argv[0];
         const std::optional<double> clockStart = waitClockStart(pid, errorFile.string(), 120s);
         ASSERT_TRUE(clockStart.has_value()) << "no clock start logged; the demo said:\n" << logText();
-        while (rawNow() < *clockStart + RECORD_SECONDS) std::this_thread::sleep_for(100ms);
+        while (rawClockSeconds() < *clockStart + RECORD_SECONDS) std::this_thread::sleep_for(100ms);
         stop(endSignal);
         const Recording recording = recorder.finish();
         ASSERT_TRUE(recording.originSeconds.has_value()) << "the server gave no timing for the recording";

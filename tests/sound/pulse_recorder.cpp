@@ -9,6 +9,12 @@
 
 namespace orvane::sound {
 
+double rawClockSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct PulseRecorder::State {
     int rate = 0;
     pa_threaded_mainloop* loop = nullptr;
@@ -24,12 +30,6 @@ struct PulseRecorder::State {
 namespace {
 
 using State = PulseRecorder::State;
-
-double rawNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void onContextState(pa_context*, void* user) { pa_threaded_mainloop_signal(static_cast<State*>(user)->loop, 0); }
 void onStreamState(pa_stream*, void* user) { pa_threaded_mainloop_signal(static_cast<State*>(user)->loop, 0); }
@@ -54,7 +54,7 @@ void onRead(pa_stream* stream, std::size_t, void* user) {
     if (pa_stream_get_latency(stream, &usec, &negative) != 0) return;  // no timing yet
     const double latency = (negative ? -1.0 : 1.0) * static_cast<double>(usec) * 1e-6;
     const double read = static_cast<double>(s.samples.size() / 2) / s.rate;
-    s.origins.push_back(rawNow() - latency - read);
+    s.origins.push_back(rawClockSeconds() - latency - read);
     s.latencies.push_back(latency);
 }
 

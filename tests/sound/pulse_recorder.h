@@ -16,6 +16,9 @@
 
 namespace orvane::sound {
 
+// Now on CLOCK_MONOTONIC_RAW, in seconds: the clock recordings are stamped with.
+double rawClockSeconds();
+
 struct Recording {
     int rate = 0;
     std::vector<float> mono;              // the channels averaged, full scale 1
