@@ -92,13 +92,13 @@ PulseRecorder::PulseRecorder(const std::string& server, const std::string& sourc
         s, [&] { return pa_context_get_state(s.context) == PA_CONTEXT_READY; },
         [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(s.context)); });
     if (connected) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 2};
-        s.stream = pa_stream_new(s.context, "monitor", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 2};
+        s.stream = pa_stream_new(s.context, "monitor", &format, nullptr);
         pa_stream_set_state_callback(s.stream, onStreamState, &s);
         pa_stream_set_read_callback(s.stream, onRead, &s);
         pa_buffer_attr attributes;
         std::memset(&attributes, 0xff, sizeof attributes);  // -1 everywhere: the server's choice
-        attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10'000, &spec));
+        attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10'000, &format));
         // Not monotonic: the first timing reports of a monitor stream are some 650 ms too high,
         // and a stream time kept monotonic then stands still until real time catches up with
         // them (measured: up to a second of wrong reports, enough to move the median); allowed
