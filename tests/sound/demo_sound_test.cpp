@@ -104,10 +104,15 @@ protected:
         if (pid > 0) stop(SIGKILL);
         std::filesystem::remove(errorFile);
     }
-    // What the demo's environment adds: the private daemon and the clock log.
+    // What the demo's environment adds: the private daemon, the clock log, and Mesa's software
+    // rasteriser drawing on the demo's own thread (LP_NUM_THREADS=0). With its worker threads on
+    // every core the demo's sound thread lost the processor to them and the server's buffer ran
+    // dry (underruns, gaps of 50-480 ms, on this 2-core machine class); a real machine draws on
+    // its GPU, so the test leaves a core to the sound path as a GPU would.
     std::vector<std::string> demoEnvironment(std::vector<std::string> extra) const {
         for (const std::string& e : server.clientEnvironment()) extra.push_back(e);
         extra.push_back("ORVANE_CLOCK_LOG=1");
+        extra.push_back("LP_NUM_THREADS=0");
         return extra;
     }
     void stop(int signal) {
