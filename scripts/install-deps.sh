@@ -21,6 +21,8 @@ packages=(
   libx11-dev libxtst-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+  # the sound test: a private PulseAudio daemon with a null sink, recorded through libpulse
+  pulseaudio libpulse-dev
   # the README's contact sheet (scripts/contact-sheet.sh)
 )
 packages+=(
