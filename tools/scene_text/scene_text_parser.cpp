@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scene_text/op_catalog.h"
+#include "scene_text/op_docs.h"
 #include "scene_text/scene_text.h"
 #include "scene_text/scene_text_lexer.h"
 #include "scene_text/value_format.h"
@@ -73,7 +74,8 @@ struct CarryOp {
 
 class Parser {
 public:
-    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo, std::vector<std::string>& included)
+    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo,
+           std::vector<std::string>& included)
         : read_(read), sources_(sources), tempo_(tempo), included_(included) {}
 
     void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
@@ -179,9 +181,12 @@ private:
             fail(name, "expected a name (letters, digits, _) after 'let'");
         advance();
         const Token value = valueAfterEquals(name);  // `let b = $a` copies a's value
-        if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text))
+        // A named value (CULL_NONE) is looked up where it is used.
+        if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text) &&
+            !isUpperName(value.text))
             fail(value, "'" + value.text + "' is not a value");
-        const auto [it, added] = constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
+        const auto [it, added] =
+            constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
         if (!added) fail(name, "'" + name.text + "' is named already at " + placeText(it->second.second));
     }
 
@@ -319,6 +324,7 @@ private:
     // A parameter or key value: a value, or a node name where the parameter names a node.
     std::uint32_t paramValue(const Token& value, NodeCategory category, std::uint8_t type, int index,
                              const std::string& what, std::uint32_t& target) {
+        if (isUpperName(value.text) && !parseWord(value.text)) return namedValue(value, category, type, index, what);
         if (!value.text.starts_with('@')) return word(value);
         const ReferenceParam* reference = referenceParam(category, type, index);
         if (reference == nullptr) fail(value, what + " does not name a node; '" + value.text + "' cannot stand there");
@@ -332,11 +338,26 @@ private:
         return 0;
     }
 
+    // A named value (CULL_NONE, FOG_EXP...): the float of its number.
+    std::uint32_t namedValue(const Token& value, NodeCategory category, std::uint8_t type, int index,
+                             const std::string& what) {
+        const OpDoc* doc = findOpDoc(category, type);
+        const OpValueList values = doc != nullptr ? doc->params[static_cast<std::size_t>(index)].values : OpValueList();
+        const OpValue* named = findValue(values, value.text);
+        if (named == nullptr && values.empty())
+            fail(value, what + " has no named values; '" + value.text + "' is not a value");
+        if (named == nullptr)
+            fail(value,
+                 "'" + value.text + "' is not a value of " + what + " (" + valueNames(values) + ", or a number)");
+        return std::bit_cast<std::uint32_t>(static_cast<float>(named->value));
+    }
+
     void resolveNames() {
         for (const NameUse& use : uses_) {
             const auto it = names_.find(use.name);
             const std::string wanted(categoryInfo(use.reference.target).keyword);
-            if (it == names_.end()) failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
+            if (it == names_.end())
+                failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
             if (it->second.category != use.reference.target)
                 failAt(use.place, "'@" + use.name + "' is a " + std::string(categoryInfo(it->second.category).keyword) +
                                       " (" + placeText(it->second.place) + "); " + use.what + " names a " + wanted);
@@ -403,9 +424,17 @@ private:
     }
 
     std::uint32_t fieldValue(const WordField& field, const Token& value) {
-        for (std::size_t i = 0; i < field.valueNames.size(); ++i)
-            if (field.valueNames[i] == value.text) return static_cast<std::uint32_t>(i);
+        if (const OpValue* named = findValue(field.values, value.text)) return static_cast<std::uint32_t>(named->value);
+        if (isUpperName(value.text) && !parseUnsigned(value.text, 0xFFFFFFFFu))
+            fail(value, "'" + value.text + "' is not a value of '" + std::string(field.key) + "' (" +
+                            valueNames(field.values) + ", or a number)");
         return number(value, (1u << field.width) - 1u, ("a value of '" + std::string(field.key) + "'").c_str());
+    }
+
+    static std::string valueNames(OpValueList values) {
+        std::string names;
+        for (const OpValue& v : values) names += (names.empty() ? "" : ", ") + std::string(v.name);
+        return names;
     }
 
     // Ends an operation's items: the next operation, a key, or the end of the list.
@@ -461,13 +490,14 @@ private:
             } else if (const WordField* field = wordField(info, item.text)) {
                 once(seenBits, 1u << (3 + (field - info.fields.data())), item);
                 // A one-bit field without value names is a flag: its name alone sets it.
-                const bool flag = field->width == 1 && field->valueNames.empty();
+                const bool flag = field->width == 1 && field->values.empty();
                 const std::uint32_t value = flag ? 1u : fieldValue(*field, valueAfterEquals(item));
                 word |= value << field->shift;
             } else if (const int index = paramIndex(opInfo, item); index >= 0) {
                 once(seenParams, 1u << index, item);
                 std::uint32_t& target = op.params[static_cast<std::size_t>(index)];
-                target = paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
+                target =
+                    paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
             } else {
                 fail(item, opLabel + " has no parameter or flag '" + item.text + "'");
             }
@@ -495,8 +525,8 @@ private:
         if (token_.kind != TokenKind::Atom) fail(token_, "expected the key's time after 'key'");
         key.time = time(substitute(token_));
         advance();
-        if (atAtom("step") || atAtom("smooth") || atAtom("local")) {
-            key.kind = token_.text == "step" ? KEY_STEP : token_.text == "local" ? KEY_LOCAL : KEY_SMOOTH;
+        if (const OpValue* kind = token_.kind == TokenKind::Atom ? findKeyKind(token_.text) : nullptr) {
+            key.kind = static_cast<std::uint8_t>(kind->value);
             advance();
         } else if (atAtom("kind")) {
             const Token kindToken = token_;
@@ -526,7 +556,7 @@ private:
     Lexer* lexer_ = nullptr;
     Token token_;
     std::vector<std::string> sources_stack_;  // the files being read, outermost first
-    std::deque<std::string> texts_;  // included texts, alive while their tokens are read
+    std::deque<std::string> texts_;           // included texts, alive while their tokens are read
     std::map<std::string, NamedNode> names_;
     std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
     std::vector<NameUse> uses_;
