@@ -133,8 +133,8 @@ TEST(SceneTextRoundTrip, DecompileWritesNamedValuesForExactlyTheirWords) {
                            "texture { build { TEX_DISC blend=3 edge=1 TEX_FILL blend=12 } }\n")),
                        &text);
     for (const char* expected :
-         {"blend_mode=SURFACE_ALPHA_BLEND depth_write=1 cull_mode=1.5", "blend_mode=7 cull_mode=-0 depth_write=2",
-          "key 0 step program=SHADER_BUMP", "key 1 local program=0x40000001", "CAM_FOG mode=FOG_EXP2",
+         {"blend_mode=SURFACE_ALPHA_BLEND depth_write=1 cull_mode=1.5", "blend_mode=7 depth_write=2 cull_mode=-0",
+          "key 0 step program=SHADER_BUMP", "key 1 local program=2.0000002", "CAM_FOG mode=FOG_EXP2",
           "TEX_DISC blend=BLEND_ADD edge=EDGE_CLAMP", "TEX_FILL blend=12"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n--- decompiled ---\n" << text;
 }

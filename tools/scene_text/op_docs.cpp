@@ -134,18 +134,20 @@ std::string needText(const OpDoc& doc, const ParamDoc& param) {
     return "";
 }
 
-bool paramInEffect(const OpDoc& doc, int index, const ParamWords& values) {
+int failedNeed(const OpDoc& doc, int index, const ParamWords& values) {
     // Needs form short chains (colour -> use_fog_colour -> clear); the bound stops a cycle.
     for (int depth = 0; depth < OP_PARAM_COUNT && index >= 0; ++depth) {
         const OpNeed& need = doc.params[static_cast<std::size_t>(index)].needs;
-        if (need.kind == OpNeedKind::None) return true;
+        if (need.kind == OpNeedKind::None) return -1;
         const int other = paramIndex(doc, need.param);
-        if (other < 0) return true;
-        if (!needHolds(need, std::bit_cast<float>(values[static_cast<std::size_t>(other)]))) return false;
+        if (other < 0) return -1;
+        if (!needHolds(need, std::bit_cast<float>(values[static_cast<std::size_t>(other)]))) return index;
         index = other;
     }
-    return true;
+    return -1;
 }
+
+bool paramInEffect(const OpDoc& doc, int index, const ParamWords& values) { return failedNeed(doc, index, values) < 0; }
 
 const OpValue* findKeyKind(std::string_view name) { return findValue(valueList(KEY_KINDS), name); }
 const OpValue* findKeyKind(std::uint8_t kind) { return findValue(valueList(KEY_KINDS), int{kind}); }

@@ -53,6 +53,8 @@ std::string needText(const OpDoc& doc, const ParamDoc& param);
 // Whether parameter `index` has an effect with these values: its need holds, and so does the
 // need of the parameter it depends on, and so on.
 bool paramInEffect(const OpDoc& doc, int index, const ParamWords& values);
+// The parameter along that chain whose need fails (its needText says why), or -1.
+int failedNeed(const OpDoc& doc, int index, const ParamWords& values);
 
 // The key kind of that name ("step", "local", "smooth") or number.
 const OpValue* findKeyKind(std::string_view name);
