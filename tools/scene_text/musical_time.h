@@ -16,9 +16,9 @@
 namespace orvane::scenetext {
 
 struct Tempo {
-    double bpm = 0.0;          // beats per minute, > 0
-    double offset = 0.0;       // seconds where bar 1 beat 1 falls
-    double beatsPerBar = 4.0;  // a whole number from 1 to 64
+    double bpm = 0.0;           // beats per minute, > 0
+    double offset = 0.0;        // seconds where bar 1 beat 1 falls
+    double beatsPerBar = 4.0;   // a whole number from 1 to 64
 };
 
 // A plain decimal ("126.316", "-0.5", "+4"), finite; empty otherwise.

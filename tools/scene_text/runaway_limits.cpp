@@ -17,15 +17,17 @@ namespace {
 // What the engine makes of the parameter: a truncated count, or TEX_DOTS' count x 8 with its
 // 32-bit wrap (so a count that wraps to a small or negative number of dots passes as it draws).
 std::int64_t truncated(float v) { return truncToInt32(v); }
-std::int64_t dotsDrawn(float v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(truncToInt32(v)) * 8u); }
+std::int64_t dotsDrawn(float v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(truncToInt32(v)) * 8u);
+}
 
 struct CountLimit {
     NodeCategory category;
     std::uint8_t type;
     int param;
-    std::int64_t max;  // of what `engineCount` gives
+    std::int64_t max;                 // of what `engineCount` gives
     std::int64_t (*engineCount)(float);
-    std::string_view unit;  // what the count counts
+    std::string_view unit;            // what the count counts
 };
 
 constexpr CountLimit LIMITS[] = {
@@ -73,5 +75,6 @@ std::optional<std::string> runawayCount(NodeCategory category, const Operation& 
     }
     return std::nullopt;
 }
+
 
 }  // namespace orvane::scenetext

@@ -62,9 +62,9 @@ std::string formatTextError(const TextError& error, std::string_view file);
 // Where the records, operations and keys of a compiled document were written, keyed by the
 // SceneNode, Operation or OpKey in the document; and the names the nodes were given.
 struct SourceMap {
-    std::unordered_map<const void*, TextError> places;     // message empty
-    std::unordered_map<const void*, std::string> names;    // node -> "rust" (without '@')
-    std::unordered_map<const void*, bool> carried;         // operation -> written with `carry`
+    std::unordered_map<const void*, TextError> places;  // message empty
+    std::unordered_map<const void*, std::string> names;  // node -> "rust" (without '@')
+    std::unordered_map<const void*, bool> carried;       // operation -> written with `carry`
     std::unordered_map<const void*, std::uint32_t> given;  // operation or key -> bit i: parameter i written
 };
 
@@ -73,7 +73,7 @@ struct CompileResult {
     bool ok = false;
     TextError error;  // when !ok
     SourceMap sources;
-    std::optional<Tempo> tempo;         // when the text declares one
+    std::optional<Tempo> tempo;        // when the text declares one
     std::vector<std::string> included;  // the files read by include, as resolved, in reading order
 };
 
