@@ -53,22 +53,25 @@ inline constexpr std::array<OpValue, 4> FOG_MODES{{
 }};
 
 // A texture drawn into a rectangle of the screen, tinted (overlays and backgrounds): nothing is
-// drawn without a texture.
+// drawn without a texture. The overlay rounds its texture position to the nearest, the
+// background truncates it.
 inline constexpr OpNeed SCREEN_TEXTURE = needsWhole("texture", 0);
-inline constexpr OpParams SCREEN_TEXTURE_PARAMS{
-    {"texture", "texture position (or @name), to the nearest; -1 none", "-1, 0..", "-1", OpParamRef::Texture},
-    needing({"alpha", "alpha, 255ths (255 = the texture's own)", "0..255", ""}, SCREEN_TEXTURE),
-    {},
-    needing(SCREEN_X, SCREEN_TEXTURE),
-    needing(SCREEN_Y, SCREEN_TEXTURE),
-    {},
-    needing(SCREEN_W, SCREEN_TEXTURE),
-    needing(SCREEN_H, SCREEN_TEXTURE),
-    {},
-    needing(RED_255, SCREEN_TEXTURE),
-    needing(GREEN_255, SCREEN_TEXTURE),
-    needing(BLUE_255, SCREEN_TEXTURE),
-};
+consteval OpParams screenTextureParams(std::string_view textureMeaning) {
+    return {
+        {"texture", textureMeaning, "-1, 0..", "-1 (left out: texture 0)", OpParamRef::Texture},
+        needing({"alpha", "alpha, 255ths (255 = the texture's own)", "0..255", ""}, SCREEN_TEXTURE),
+        {},
+        needing(SCREEN_X, SCREEN_TEXTURE),
+        needing(SCREEN_Y, SCREEN_TEXTURE),
+        {},
+        needing(SCREEN_W, SCREEN_TEXTURE),
+        needing(SCREEN_H, SCREEN_TEXTURE),
+        {},
+        needing(RED_255, SCREEN_TEXTURE),
+        needing(GREEN_255, SCREEN_TEXTURE),
+        needing(BLUE_255, SCREEN_TEXTURE),
+    };
+}
 
 inline constexpr OpNeed LINEAR_FOG = needsWhole("mode", FOG_LINEAR, FOG_LINEAR);
 inline constexpr OpNeed EXP_FOG = needsWhole("mode", FOG_EXP, FOG_EXP2);
@@ -139,9 +142,9 @@ inline constexpr std::array<CameraOpDecl, 10> CAMERA_OPS = [] {
         {ORVANE_OP(CAM_OVERLAY), nullptr,
          "a texture drawn over the frame (by its alpha), after the glow and ring blurs; drawn from the list every "
          "frame",
-         SCREEN_TEXTURE_PARAMS},
+         screenTextureParams("texture position (or @name), to the nearest; -1 none")},
         {ORVANE_OP(CAM_BACKGROUND), applyCameraBackground, "a texture drawn behind the meshes, after the clear",
-         SCREEN_TEXTURE_PARAMS},
+         screenTextureParams("texture position (or @name), truncated; -1 none")},
         {ORVANE_OP(CAM_LENS),
          applyCameraLens,
          "sub-viewport and field of view",

@@ -36,8 +36,8 @@ inline constexpr OpParam SCREEN_Y{"y", "bottom edge, percent of the screen heigh
 inline constexpr OpParam SCREEN_W{"width", "width, percent of the screen width", "0..100", "100"};
 inline constexpr OpParam SCREEN_H{"height", "height, percent of the screen height", "0..100", "100"};
 
-inline constexpr OpParam TEXTURE_REF{"texture", "texture position (or @name); -1 none", "-1, 0..", "-1",
-                                     OpParamRef::Texture};
+inline constexpr OpParam TEXTURE_REF{"texture", "texture position (or @name); -1 none", "-1, 0..",
+                                     "-1 (left out: texture 0)", OpParamRef::Texture};
 
 // The interpolation kinds of a key (operation.cpp), as scene text writes them after the key's
 // time. Exactly two keys always interpolate linearly, whatever their kinds; before the first
