@@ -1,7 +1,7 @@
 // orvane-tool ops: the operations of the scene text format with the list each acts in and what
 // each parameter means, its named values and when it matters; the texture op-word fields and
 // the key kinds. Printed from the catalog the compiler reads and the documentation table beside
-// it, as text or as the README's Markdown tables.
+// it, as text or as the Markdown tables of docs/operations.md.
 #include <array>
 #include <ostream>
 #include <string>
@@ -30,7 +30,7 @@ The list an operation acts in:
                  the clock is never applied.
   anim or build  sets fields: in 'build' once, in 'anim' every frame (keys act only there).
 
---markdown prints every operation as the README's tables.
+--markdown prints every operation as the tables of docs/operations.md.
 )";
 
 constexpr OptionRule OPS_OPTIONS[] = {{"markdown", false}};
@@ -110,7 +110,7 @@ void printKeyKindsText(std::ostream& out) {
     }
 }
 
-// ---- Markdown: the README's operation reference ----
+// ---- Markdown: the operation reference in docs/operations.md ----
 
 void markdownValues(std::ostream& out, OpValueList values, std::string_view others) {
     for (const OpValue& v : values) out << "| | | `" << v.name << "` = " << v.value << " | " << v.meaning << " | | |\n";
@@ -118,7 +118,7 @@ void markdownValues(std::ostream& out, OpValueList values, std::string_view othe
 }
 
 void markdownKind(std::ostream& out, const CategoryInfo& category) {
-    out << "\n#### " << category.keyword << "\n\n"
+    out << "\n## " << category.keyword << "\n\n"
         << "| operation | list | parameter | meaning | range | identity / default |\n"
         << "|---|---|---|---|---|---|\n";
     for (const OpInfo& op : category.ops) {
@@ -143,7 +143,7 @@ void markdownKind(std::ostream& out, const CategoryInfo& category) {
 }
 
 void markdownFields(std::ostream& out, const CategoryInfo& category) {
-    out << "\n#### " << category.keyword << " op-word fields\n\n"
+    out << "\n## " << category.keyword << " op-word fields\n\n"
         << "| field | value | meaning |\n"
         << "|---|---|---|\n";
     for (const WordField& field : category.fields) {
@@ -160,7 +160,7 @@ void printMarkdown(std::ostream& out) {
         markdownKind(out, category);
         if (!category.fields.empty()) markdownFields(out, category);
     }
-    out << "\n#### key kinds\n\n"
+    out << "\n## key kinds\n\n"
         << "Exactly two keys always interpolate linearly; before the first key the values are the first "
            "key's, after the last they stay as they were.\n\n"
         << "| kind | meaning |\n|---|---|\n";
