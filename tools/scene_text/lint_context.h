@@ -5,6 +5,7 @@
 // lint_values.cpp: values that have no effect or that the engine ignores).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,13 @@
 #include "scene_text/scene_lint.h"
 
 namespace orvane::scenetext {
+
+// A value as warnings print it: "%g", so 1.5, 200, 1e+09.
+inline std::string shortNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
 
 class LintContext {
 public:

@@ -7,7 +7,6 @@
 // 'anim' its keys (its own values are replaced on the first frame).
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -19,20 +18,7 @@
 namespace orvane::scenetext {
 namespace {
 
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
-
 float valueAt(const ParamWords& words, int i) { return std::bit_cast<float>(words[static_cast<std::size_t>(i)]); }
-
-// The value truncated toward zero as the handlers read it, or nothing for NaN and values
-// beyond 32 bits.
-std::optional<std::int64_t> whole(float v) {
-    if (!(v > -2147483648.0f && v < 2147483648.0f)) return std::nullopt;
-    return static_cast<std::int64_t>(v);
-}
 
 std::string names(OpValueList values) {
     return values.empty() ? "" : std::string(values[0].name) + ".." + std::string(values[values.size() - 1].name);
@@ -81,17 +67,17 @@ constexpr OpParams RENDER_STATE = opParams(MESH_OPS, MESH_RENDER_STATE);
 
 // What TextureNode::resize, the store slots and OpenGL's shininess accept.
 bool edgeAccepted(float v) {
-    const auto n = whole(v);
+    const auto n = wholeValue(v);
     return n && *n >= 1 && *n <= MAX_TEXTURE_SIZE && (*n & (*n - 1)) == 0;
 }
 bool slotAccepted(float v) {
-    const auto n = whole(v);
+    const auto n = wholeValue(v);
     return n && *n >= 0 && *n < STORE_SLOT_COUNT;
 }
 bool shininessAccepted(float v) { return v >= 0.0f && v <= 128.0f; }
 
 bool namesTexture(const ParamWords& words, int param) {
-    const auto k = whole(valueAt(words, param));
+    const auto k = wholeValue(valueAt(words, param));
     return k && *k != -1;  // -2 is the capture texture; a position past the list is missing-node's
 }
 
@@ -107,11 +93,11 @@ void checkNamedValues(LintContext& lint) {
         for (int i = 0; i < OP_PARAM_COUNT; ++i) {
             const ParamDoc& p = doc->params[static_cast<std::size_t>(i)];
             if (p.others == nullptr || !lint.given(item, i)) continue;
-            const auto k = whole(valueAt(words, i));
+            const auto k = wholeValue(valueAt(words, i));
             if (k && findValue(p.values, static_cast<int>(*k)) != nullptr) continue;
             lint.warn(item, "unnamed-value",
                       LintContext::label(category, op) + " " + LintContext::paramName(category, op, i) + "=" +
-                          number(valueAt(words, i)) + " is none of " + names(p.values) + ": " + p.others);
+                          shortNumber(valueAt(words, i)) + " is none of " + names(p.values) + ": " + p.others);
         }
         for (const WordField& field : categoryInfo(category).fields) {
             const std::uint32_t value = (op.word >> field.shift) & ((1u << field.width) - 1u);
@@ -205,7 +191,7 @@ void checkIgnoredValues(LintContext& lint) {
                            if (op.opType() != rule.type || i < 0 || rule.accepted(valueAt(words, i))) return;
                            lint.warn(item, "ignored-value",
                                      LintContext::label(rule.category, op) + " " + rule.param + "=" +
-                                         number(valueAt(words, i)) + " " + rule.what);
+                                         shortNumber(valueAt(words, i)) + " " + rule.what);
                        });
     }
 }
@@ -225,8 +211,8 @@ void checkResize(LintContext& lint) {
                     continue;
                 }
                 const float edge = op.param(RESIZE["size"]);
-                if (!edgeAccepted(edge) || *whole(edge) == size) continue;
-                const std::int64_t n = *whole(edge);
+                if (!edgeAccepted(edge) || *wholeValue(edge) == size) continue;
+                const std::int64_t n = *wholeValue(edge);
                 if (drawing != nullptr)
                     lint.warn(&op, "resize-erases",
                               "TEX_RESIZE size=" + std::to_string(n) + " clears the image: what " +
@@ -263,13 +249,13 @@ void checkShaderTextures(LintContext& lint) {
         const bool second = meshHas(mesh, MESH_TEXTURES,
                                     [](const ParamWords& w) { return namesTexture(w, TEXTURES["second_texture"]); });
         const bool blended = meshHas(mesh, MESH_RENDER_STATE, [](const ParamWords& w) {
-            return whole(valueAt(w, RENDER_STATE["blend_mode"])) == SURFACE_ALPHA_BLEND;
+            return wholeValue(valueAt(w, RENDER_STATE["blend_mode"])) == SURFACE_ALPHA_BLEND;
         });
         auto visit = [&](const PtrList<Operation>& ops, bool inAnim) {
             for (const Operation& op : ops) {
                 if (!op.enabled() || op.opType() != MESH_SHADER) continue;
                 LintContext::forEachAppliedValueSet(op, inAnim, [&](const void* item, const ParamWords& words) {
-                    const auto kind = whole(valueAt(words, SHADER["program"]));
+                    const auto kind = wholeValue(valueAt(words, SHADER["program"]));
                     if (!kind || *kind <= SHADER_NONE || *kind >= SHADER_KIND_COUNT) return;
                     const OpValueList kinds =
                         findOpDoc(NodeCategory::Mesh, MESH_SHADER)->params[SHADER["program"]].values;
@@ -326,7 +312,7 @@ void checkSelfReference(LintContext& lint) {
             for (const Operation& op : *ops) {
                 if (!op.enabled() || (op.opType() != MESH_PARENT && op.opType() != MESH_INSTANCE)) continue;
                 LintContext::forEachValueSet(op, [&](const void* item, const ParamWords& words) {
-                    if (whole(valueAt(words, 0)) == k)
+                    if (wholeValue(valueAt(words, 0)) == k)
                         lint.warn(item, "self-reference",
                                   LintContext::label(NodeCategory::Mesh, op) +
                                       " names the mesh itself: it changes "

@@ -87,13 +87,17 @@ int paramIndex(const OpDoc& doc, std::string_view name) {
     return -1;
 }
 
+std::optional<std::int64_t> wholeValue(float value) {
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
 namespace {
 
+// NaN and values beyond 32 bits match no range.
 bool wholeIn(float value, int lo, int hi) {
-    // Truncated toward zero as the handlers do; NaN and values beyond int32 match no range.
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) return false;
-    const auto whole = static_cast<std::int64_t>(value);
-    return whole >= lo && whole <= hi;
+    const auto whole = wholeValue(value);
+    return whole && *whole >= lo && *whole <= hi;
 }
 
 bool needHolds(const OpNeed& need, float value) {

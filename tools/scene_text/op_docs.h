@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ std::string needText(const OpDoc& doc, const ParamDoc& param);
 bool paramInEffect(const OpDoc& doc, int index, const ParamWords& values);
 // The parameter along that chain whose need fails (its needText says why), or -1.
 int failedNeed(const OpDoc& doc, int index, const ParamWords& values);
+
+// A parameter truncated toward zero as the handlers read it; nothing for NaN and values
+// beyond 32 bits.
+std::optional<std::int64_t> wholeValue(float value);
 
 // The key kind of that name ("step", "local", "smooth") or number.
 const OpValue* findKeyKind(std::string_view name);

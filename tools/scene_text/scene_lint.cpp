@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <tuple>
@@ -25,12 +24,7 @@
 namespace orvane::scenetext {
 namespace {
 
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
-std::string seconds(float t) { return number(t) + " s"; }
+std::string seconds(float t) { return shortNumber(t) + " s"; }
 
 // Whether any operation of the list has one of the types (PtrList is no standard range).
 bool hasOpType(const PtrList<Operation>& ops, std::initializer_list<std::uint8_t> types) {
@@ -174,7 +168,7 @@ void checkLensAspect(LintContext& lint) {
             const float aspect = std::bit_cast<float>(words[10]);
             if (lint.given(item, 10) && std::fabs(aspect - 4.0f / 3.0f) > 0.01f)
                 lint.warn(item, "lens-aspect",
-                          "CAM_LENS aspect=" + number(aspect) +
+                          "CAM_LENS aspect=" + shortNumber(aspect) +
                               " holds only on the frame the field of view changes; other frames draw at 4/3");
         });
     });
@@ -199,7 +193,7 @@ void checkReferences(LintContext& lint) {
                             return;
                     }
                     lint.warn(item, "missing-node",
-                              lint.label(category, op) + " " + lint.paramName(category, op, i) + "=" + number(v) +
+                              lint.label(category, op) + " " + lint.paramName(category, op, i) + "=" + shortNumber(v) +
                                   " names no " + std::string(categoryInfo(ref->target).keyword) + " (there are " +
                                   std::to_string(count) + ")");
                 });
