@@ -43,6 +43,10 @@ std::vector<FiringCase> firingCases() {
          "texture @t { }\nmesh { build { MESH_SPHERE radius=1\n MESH_DISPLACE texture=@t amount=1 MESH_NORMALS } }\n",
          3},
         {"no-normals", "light { }\nmesh {\n build {\n MESH_GRID columns=2 rows=2 } }\n", 4},
+        {"no-normals",
+         "light { anim { LIGHT_COLOURS ambient_red=255 } }\nmesh { anim { MESH_SHADER program=SHADER_PHONG } build {\n "
+         "MESH_SPHERE radius=32 } }\n",
+         3},
         {"depth-write", "mesh { anim {\n MESH_RENDER_STATE blend_mode=1 } }\n", 2},
         {"build-op-in-anim", "texture { anim {\n TEX_FILL red=1 } }\n", 2, "after the 'build' list"},
         {"build-op-in-anim",
@@ -164,6 +168,32 @@ TEST(SceneLint, ACleanSceneHasNoWarning) {
         "  key 10 step camera=@c } }\n";
     const std::vector<LintWarning> warnings = lint(clean);
     EXPECT_TRUE(warnings.empty()) << listed(warnings);
+}
+
+// Scenes where a check could misfire: what they write does have an effect.
+TEST(SceneLint, WrittenValuesThatDoShowGetNoWarning) {
+    const char* scenes[] = {
+        // ambient light alone needs no normals
+        "light { anim { LIGHT_COLOURS ambient_red=255 } }\nmesh { build { MESH_SPHERE radius=32 } }\n",
+        // a fade colour at a key where alpha is 0 is interpolated toward the next key
+        "camera end=2 { anim { CAM_FADE animated key 0 alpha=0 red=256 key 1 alpha=50 red=256 key 2 alpha=0 } }\n"
+        "clock { anim { CLOCK_CAMERA } }\n",
+        // the fog colour clears the frame under use_fog_colour, with the fog itself off
+        "camera { anim { CAM_FOG mode=FOG_OFF red=20 CAM_CLEAR clear=1 use_fog_colour=1 } }\n"
+        "clock { anim { CLOCK_CAMERA } }\n",
+        // a mesh state operation set once in 'build'
+        "mesh { build { MESH_TRANSFORM x=32 MESH_SPHERE radius=32 } }\n",
+        // a texture operation in 'build' followed by a resize to the same size
+        "texture { build { TEX_FILL red=1 TEX_RESIZE size=256 } }\n",
+    };
+    for (const char* scene : scenes) {
+        SCOPED_TRACE(scene);
+        std::string unexpected;
+        for (const LintWarning& w : lint(scene))
+            if (w.check != "unused-texture" && w.check != "depth-write")
+                unexpected += formatWarning(w, "<text>") + "\n";
+        EXPECT_TRUE(unexpected.empty()) << unexpected;
+    }
 }
 
 TEST(SceneLint, WarningsInAnIncludedFileNameThatFile) {

@@ -19,6 +19,7 @@
 #include "scene_text/lint_context.h"
 #include "scene_text/op_catalog.h"
 #include "scene_text/runaway_limits.h"
+#include "shading/light_ops.h"
 #include "texture/texture_ops.h"
 
 namespace orvane::scenetext {
@@ -107,8 +108,38 @@ void checkAnimatedOps(LintContext& lint) {
 }
 
 // Displacing needs smooth normals made before it; a primitive without normals is lit as if it
-// faced nowhere (which matters only when the scene has lights).
+// faced nowhere (which matters only when a light lights by direction, or a program lights it).
+namespace {
+
+// Whether a light lights by direction: its diffuse or specular colour is not 0 (a light without
+// LIGHT_COLOURS keeps its default 0.7 diffuse and 0.6 specular). Ambient light needs no normals.
+bool lightsByDirection(const SceneNode& light) {
+    bool coloured = false, directional = false;
+    for (const Operation& op : light.animOps) {
+        if (!op.enabled() || op.opType() != LIGHT_COLOURS) continue;
+        coloured = true;
+        LintContext::forEachAppliedValueSet(op, true, [&](const void*, const ParamWords& words) {
+            for (int i = 3; i <= 8; ++i) directional = directional || words[static_cast<std::size_t>(i)] != 0;
+        });
+    }
+    return !coloured || directional;
+}
+
+// The GLSL programs light by light 0's position whatever its colours.
+bool usesProgram(const SceneNode& mesh) {
+    for (const PtrList<Operation>* ops : {&mesh.animOps, &mesh.buildOps})
+        for (const Operation& op : *ops)
+            if (op.enabled() && op.opType() == MESH_SHADER && op.param(0) >= 1.0f) return true;
+    return false;
+}
+
+}  // namespace
+
 void checkMeshNormals(LintContext& lint) {
+    bool directional = false;
+    for (const SceneNode& light : lint.nodes(NodeCategory::Light))
+        directional = directional || lightsByDirection(light);
+    const bool lights = !lint.nodes(NodeCategory::Light).empty();
     for (const SceneNode& node : lint.nodes(NodeCategory::Mesh)) {
         bool normals = false;
         const Operation* primitive = nullptr;
@@ -125,7 +156,7 @@ void checkMeshNormals(LintContext& lint) {
         // The build pass applies the anim list, then the build list.
         for (const Operation& op : node.animOps) visit(op);
         for (const Operation& op : node.buildOps) visit(op);
-        if (primitive != nullptr && !normals && !lint.nodes(NodeCategory::Light).empty())
+        if (primitive != nullptr && !normals && lights && (directional || usesProgram(node)))
             lint.warn(primitive, "no-normals",
                       lint.label(NodeCategory::Mesh, *primitive) +
                           " makes no normals and no MESH_NORMALS follows: it is lit "
@@ -310,7 +341,7 @@ std::vector<LintCheck> lintChecks() {
         {"no-camera", "cameras, but no CLOCK_CAMERA choosing one (nothing is drawn)"},
         {"light-limit", "lights past the seventh (never used)"},
         {"displace-without-normals", "MESH_DISPLACE before any MESH_NORMALS (it does nothing)"},
-        {"no-normals", "a primitive never given normals, in a scene with lights"},
+        {"no-normals", "a primitive never given normals, lit by direction (diffuse, specular or a program)"},
         {"depth-write", "MESH_RENDER_STATE without depth_write (depth writes go off)"},
         {"text-last-character", "3D text (it draws all but its last character)"},
         {"lens-aspect", "a CAM_LENS aspect other than 4/3 (holds only when fov changes)"},
