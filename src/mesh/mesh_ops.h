@@ -142,7 +142,9 @@ inline constexpr std::array<MeshOpDecl, 18> MESH_OPS = [] {
          Both},
         {ORVANE_OP(MESH_TEXTURES),
          applyMeshTextures,
-         "the two textures, multiplied into the lit colour",
+         "the two textures, multiplied into the lit colour, alpha included: without a program (SHADER_NONE) "
+         "the second texture's alpha thins the mesh too under SURFACE_ALPHA_TEST or SURFACE_ALPHA_BLEND (alpha "
+         "0, as TEX_GLOW leaves, hides it)",
          {{"base_texture",
            "texture position (or @name) on the mesh's texture coordinates; -1 none, -2 @capture. 3D text has "
            "no coordinates: each glyph shows one texel",
