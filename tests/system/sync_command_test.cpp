@@ -37,8 +37,11 @@ TEST_F(SyncCommand, FindsTheSceneAccentsOnItsBeatsPerSection) {
         const char* beat;
         bool onBeat;
         std::size_t section;
-    } expected[] = {{2.5, "2:1", true, 0},  {3.0, "2:2", true, 0}, {3.65, "2:3", false, 0},
-                    {6.5, "4:1", true, 1},  {9.5, "5:3", true, 1}};
+    } expected[] = {{2.5, "2:1", true, 0},
+                    {3.0, "2:2", true, 0},
+                    {3.65, "2:3", false, 0},
+                    {6.5, "4:1", true, 1},
+                    {9.5, "5:3", true, 1}};
     const nlohmann::json& accents = json["accents"];
     ASSERT_EQ(accents.size(), std::size(expected)) << result.out;
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -93,8 +96,8 @@ TEST_F(SyncCommand, ReportsTimesOnlyWithoutATempoAndWritesTheTextWhole) {
 }
 
 TEST_F(SyncCommand, MarksBeatsAndAccentsUnderTheSheetStills) {
-    const test::Result result = test::run(
-        {"sync", SCENE_TEXT, "--to", "10", "--json", "-o", path("r.json"), "--sheet", path("sheet.png"), "--every", "5"});
+    const test::Result result = test::run({"sync", SCENE_TEXT, "--to", "10", "--json", "-o", path("r.json"), "--sheet",
+                                           path("sheet.png"), "--every", "5"});
     ASSERT_EQ(result.code, 0) << result.err;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

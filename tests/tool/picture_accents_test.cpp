@@ -89,7 +89,8 @@ TEST(PictureAccents, LumaChangeIsTheMeanAbsoluteDifferenceOfLumaIn255ths) {
         {"equal", black, 0.0},
         {"black to white", frame({{255, 255, 255, 255}, {255, 255, 255, 255}}), 255.0},
         {"red alone weighs 0.299", frame({{255, 0, 0, 255}, {255, 0, 0, 255}}), 76.245},
-        {"green 0.587, blue 0.114, half the pixels", frame({{0, 255, 0, 255}, {0, 0, 255, 255}}), (149.685 + 29.07) / 2},
+        {"green 0.587, blue 0.114, half the pixels", frame({{0, 255, 0, 255}, {0, 0, 255, 255}}),
+         (149.685 + 29.07) / 2},
         {"alpha is not seen", frame({{0, 0, 0, 0}, {0, 0, 0, 7}}), 0.0},
     };
     for (const Case& c : cases) EXPECT_NEAR(lumaChange(black, c.current), c.expected, 1e-9) << c.name;

@@ -19,14 +19,11 @@ TEST(BeatGrid, PlacesAMomentOnItsNearestBeat) {
         const char* name;
         double beatSeconds, off;
     } cases[] = {
-        {fourFour, 0.25, "1:1", 0.25, 0.0},
-        {fourFour, 0.26, "1:1", 0.25, 0.01},
-        {fourFour, 0.74, "1:2", 0.75, -0.01},
-        {fourFour, 2.25, "2:1", 2.25, 0.0},
+        {fourFour, 0.25, "1:1", 0.25, 0.0},    {fourFour, 0.26, "1:1", 0.25, 0.01},
+        {fourFour, 0.74, "1:2", 0.75, -0.01},  {fourFour, 2.25, "2:1", 2.25, 0.0},
         {fourFour, 2.0, "2:1", 2.25, -0.25},  // half-way goes to the later beat...
         {fourFour, 0.0, "1:1", 0.25, -0.25},  // ...also before bar 1
-        {fourFour, -0.3, "0:4", -0.25, -0.05},
-        {threeFour, 3.1, "2:1", 3.0, 0.1},
+        {fourFour, -0.3, "0:4", -0.25, -0.05}, {threeFour, 3.1, "2:1", 3.0, 0.1},
         {threeFour, 5.0, "2:3", 5.0, 0.0},
     };
     for (const Case& c : cases) {

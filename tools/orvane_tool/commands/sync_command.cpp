@@ -58,8 +58,8 @@ demo linked into this tool. Shows a progress bar on stderr; headless without a d
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionRule SYNC_OPTIONS[] = {{"o"},    {"pack"}, {"music"}, {"fps"},   {"size"},   {"from"},
-                                       {"to"},   {"json", false},     {"sheet"}, {"every"}, {"columns"}};
+constexpr OptionRule SYNC_OPTIONS[] = {{"o"},  {"pack"},        {"music"}, {"fps"},   {"size"},   {"from"},
+                                       {"to"}, {"json", false}, {"sheet"}, {"every"}, {"columns"}};
 
 struct SyncOptions {
     double fps = 30.0, from = 0.0, to = DEMO_END_TIME, every = 5.0;

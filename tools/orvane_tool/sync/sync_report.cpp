@@ -57,8 +57,13 @@ SyncReport makeSyncReport(SyncRun run) {
     for (const Accent& found : findAccents(r.changes, r.fps, r.rules)) {
         const auto section = static_cast<std::size_t>(
             std::upper_bound(firstFrames.begin(), firstFrames.end(), found.index) - firstFrames.begin() - 1);
-        SyncAccent accent{r.firstFrame + static_cast<long>(found.index), r.times[found.index], found.change,
-                          found.median, section, std::nullopt, false};
+        SyncAccent accent{r.firstFrame + static_cast<long>(found.index),
+                          r.times[found.index],
+                          found.change,
+                          found.median,
+                          section,
+                          std::nullopt,
+                          false};
         if (r.tempo) {
             accent.beat = nearestBeat(accent.time, *r.tempo);
             accent.onBeat = std::abs(accent.beat->off) <= 1.0 / r.fps + ON_BEAT_SLACK;

@@ -20,15 +20,15 @@ namespace orvane::tool {
 
 // What one played stretch gave, frame by frame (equal lengths).
 struct SyncRun {
-    std::string scene;                      // what was played, for the report's header
+    std::string scene;  // what was played, for the report's header
     double fps = 30.0;
     int width = 0, height = 0;
-    long firstFrame = 0;                    // the fixed-step timeline's index of frame 0 here
-    std::vector<double> times;              // the clock's time at each frame, seconds
-    std::vector<int> cameras;               // the camera each frame shows, -1 for none
-    std::vector<double> changes;            // luma change from the previous frame, 255ths
-    std::optional<scenetext::Tempo> tempo;  // none: times only
-    std::map<int, std::string> cameraNames; // camera position -> its @name in scene text
+    long firstFrame = 0;                     // the fixed-step timeline's index of frame 0 here
+    std::vector<double> times;               // the clock's time at each frame, seconds
+    std::vector<int> cameras;                // the camera each frame shows, -1 for none
+    std::vector<double> changes;             // luma change from the previous frame, 255ths
+    std::optional<scenetext::Tempo> tempo;   // none: times only
+    std::map<int, std::string> cameraNames;  // camera position -> its @name in scene text
     AccentRules rules;
 };
 
@@ -38,24 +38,24 @@ struct Gap {
 };
 
 struct SyncAccent {
-    long frame;                      // on the fixed-step timeline
-    double time;                     // seconds
-    double change, median;           // 255ths
-    std::size_t section;             // index into SyncReport::sections
-    std::optional<BeatPlace> beat;   // the nearest beat, with a tempo
-    bool onBeat = false;             // within one frame of it
+    long frame;                     // on the fixed-step timeline
+    double time;                    // seconds
+    double change, median;          // 255ths
+    std::size_t section;            // index into SyncReport::sections
+    std::optional<BeatPlace> beat;  // the nearest beat, with a tempo
+    bool onBeat = false;            // within one frame of it
 };
 
 struct SyncSection {
     double start = 0, end = 0;  // seconds: its first frame, and the next section's first (or the last frame)
     int camera = -1;
-    std::string cameraName;     // "" when the camera has no name
+    std::string cameraName;  // "" when the camera has no name
     int accents = 0, onBeat = 0;
     Gap longestGap;
 };
 
 struct SyncReport {
-    SyncRun run;                // changes and all, as played
+    SyncRun run;  // changes and all, as played
     std::vector<SyncAccent> accents;
     std::vector<SyncSection> sections;
     int onBeat = 0;

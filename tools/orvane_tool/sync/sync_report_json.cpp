@@ -20,9 +20,9 @@ Json gapJson(const Gap& gap) { return {{"from", gap.from}, {"to", gap.to}, {"len
 Json accentJson(const SyncAccent& a, double fps) {
     Json beat = nullptr;
     if (a.beat)
-        beat = {{"bar", a.beat->bar},         {"beat", a.beat->beat},         {"name", beatName(*a.beat)},
-                {"time", a.beat->seconds},    {"off_ms", a.beat->off * 1e3}, {"off_frames", a.beat->off * fps}};
-    return {{"frame", a.frame},   {"time", a.time}, {"change", a.change}, {"median", a.median},
+        beat = {{"bar", a.beat->bar},      {"beat", a.beat->beat},        {"name", beatName(*a.beat)},
+                {"time", a.beat->seconds}, {"off_ms", a.beat->off * 1e3}, {"off_frames", a.beat->off * fps}};
+    return {{"frame", a.frame},     {"time", a.time}, {"change", a.change}, {"median", a.median},
             {"section", a.section}, {"beat", beat},   {"on_beat", a.onBeat}};
 }
 
@@ -35,16 +35,14 @@ Json share(int part, std::size_t whole, bool withTempo) {
 
 void writeSyncJson(const SyncReport& report, std::ostream& out) {
     const SyncRun& run = report.run;
-    Json json = {{"scene", run.scene},   {"fps", run.fps},   {"width", run.width},
-                 {"height", run.height}, {"from", report.start}, {"to", report.end},
-                 {"frames", run.times.size()}};
-    json["tempo"] = run.tempo ? Json{{"bpm", run.tempo->bpm},
-                                     {"offset", run.tempo->offset},
-                                     {"beats_per_bar", run.tempo->beatsPerBar}}
-                              : Json(nullptr);
-    json["rules"] = {{"neighbourhood_s", run.rules.neighbourhood},
-                     {"ratio", run.rules.ratio},
-                     {"margin", run.rules.margin}};
+    Json json = {{"scene", run.scene},   {"fps", run.fps},   {"width", run.width},        {"height", run.height},
+                 {"from", report.start}, {"to", report.end}, {"frames", run.times.size()}};
+    json["tempo"] =
+        run.tempo
+            ? Json{{"bpm", run.tempo->bpm}, {"offset", run.tempo->offset}, {"beats_per_bar", run.tempo->beatsPerBar}}
+            : Json(nullptr);
+    json["rules"] = {
+        {"neighbourhood_s", run.rules.neighbourhood}, {"ratio", run.rules.ratio}, {"margin", run.rules.margin}};
     Json& accents = json["accents"] = Json::array();
     for (const SyncAccent& a : report.accents) accents.push_back(accentJson(a, run.fps));
     Json& sections = json["sections"] = Json::array();

@@ -24,8 +24,7 @@ namespace {
 // "N accents, K on the beat (P %), longest gap G s (A-B s)"; the beat part with a tempo only.
 void printFigures(std::ostream& out, int accents, int onBeat, const Gap& gap, bool withTempo) {
     print(out, "%d accent%s", accents, accents == 1 ? "" : "s");
-    if (withTempo && accents > 0)
-        print(out, ", %d on the beat (%.0f %%)", onBeat, 100.0 * onBeat / accents);
+    if (withTempo && accents > 0) print(out, ", %d on the beat (%.0f %%)", onBeat, 100.0 * onBeat / accents);
     print(out, ", longest gap %.3f s (%.3f-%.3f s)\n", gap.length(), gap.from, gap.to);
 }
 
@@ -42,9 +41,10 @@ void printAccent(std::ostream& out, const SyncAccent& a, double fps) {
 void writeSyncText(const SyncReport& report, std::ostream& out) {
     const SyncRun& run = report.run;
     const bool withTempo = run.tempo.has_value();
-    print(out, "sync: %s, %dx%d at %g fps, %.3f to %.3f s (%zu frames)\n", run.scene.c_str(), run.width,
-          run.height, run.fps, report.start, report.end, run.times.size());
-    print(out, "accent: a local peak of the mean luma change, at least %g times the median of +-%g s and %g/255 above it\n",
+    print(out, "sync: %s, %dx%d at %g fps, %.3f to %.3f s (%zu frames)\n", run.scene.c_str(), run.width, run.height,
+          run.fps, report.start, report.end, run.times.size());
+    print(out,
+          "accent: a local peak of the mean luma change, at least %g times the median of +-%g s and %g/255 above it\n",
           run.rules.ratio, run.rules.neighbourhood, run.rules.margin);
     if (withTempo)
         print(out, "tempo: %g bpm, bar 1 at %g s, %g beats to a bar; on the beat: within one frame (%.1f ms)\n",
