@@ -52,7 +52,7 @@ TEST(PictureAccents, FindsThePeaksThatStandOutFromTheirHalfSecondAroundThem) {
         {"the first and the last frame", series(60, 0.0, {{0, 9.0}, {59, 9.0}}), 30, {0, 59}},
         {"a short busy stretch at 30 fps", block, 30, {45, 50}},
         {"the same stretch fills the neighbourhood at 10 fps", block, 10, {}},
-        {"one frame", {9.0}, 30, {0}},
+        {"one frame is its own median: nothing to stand out from", {9.0}, 30, {}},
         {"no frames", {}, 30, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(accentFrames(c.changes, c.fps), c.expected) << c.name;
