@@ -188,11 +188,12 @@ int runSync(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
     run.tempo = files.tempo;
     for (const auto& [name, place] : files.names)
         if (place.first == NodeCategory::Camera) run.cameraNames[place.second] = name;
-    const float dt = static_cast<float>(1.0 / o.fps);
-    run.firstFrame = firstFrameAtOrAfter(o.from, dt);
-    const long last = std::lround(std::floor(o.to * o.fps + 1e-6));
-    if (run.firstFrame < 0 || run.firstFrame > last)
-        return usageError(command, "--from to --to holds no frame at this --fps", err);
+    // The frames from --from up to and including --to's own frame, by the rule a capture's
+    // range follows (framesInRange): one frame past --to makes its end inclusive.
+    const FrameRange range = framesInRange(o.from, o.to + 1.0 / o.fps, o.fps);
+    if (range.count == 0) return usageError(command, "--from to --to holds no frame at this --fps", err);
+    run.firstFrame = range.first;
+    const long last = range.first + range.count - 1;
 
     std::optional<SyncSheet> sheet;
     if (!o.sheet.empty() && !(sheet = planSheet(o, run.firstFrame, last)))
