@@ -16,8 +16,10 @@
 #include "particles/particle_ops.h"
 #include "scene/clock_node.h"
 #include "scene/clock_ops.h"
+#include "scene_text/frame_cost.h"
 #include "scene_text/runaway_limits.h"
 #include "scene_text/op_catalog.h"
+#include "scene_text/value_format.h"
 #include "texture/texture_ops.h"
 
 namespace orvane::scenetext {
@@ -102,6 +104,7 @@ private:
     void checkUnusedNodes();
     void checkLifetimes();
     void checkRunawayCounts();
+    void checkFrameCost();
 
     const SceneDocument& doc_;
     const SourceMap& sources_;
@@ -199,9 +202,19 @@ void Linter::checkMeshNormals() {
 void Linter::checkRunawayCounts() {
     for (int c = 0; c < NODE_CATEGORY_COUNT; ++c)
         forEachOp(static_cast<NodeCategory>(c), [&](const SceneNode&, const Operation& op, bool) {
-            if (auto message = runawayCount(static_cast<NodeCategory>(c), op))
-                warn(&op, "runaway-count", *message + ": render, capture and the other tools refuse it without --no-limits");
+            if (auto count = runawayCount(static_cast<NodeCategory>(c), op))
+                warn(count->key != nullptr ? static_cast<const void*>(count->key) : &op, "runaway-count",
+                     count->message + ": render, capture and the other tools refuse it without --no-limits");
         });
+}
+
+// The worst frame's triangles and full-screen passes (frame_cost.h); lint has no asset pack, so
+// mesh files count nothing here.
+void Linter::checkFrameCost() {
+    const auto breach = frameCostBreach(worstFrameCost(doc_, {}));
+    if (!breach) return;
+    warn(nodes(breach->node.category).get(breach->node.position), "frame-cost",
+         breach->message + ": render, capture and the other tools refuse it without --no-limits");
 }
 
 void Linter::checkRenderState() {
@@ -343,6 +356,7 @@ std::vector<LintWarning> Linter::run() {
     checkUnusedNodes();
     checkLifetimes();
     checkRunawayCounts();
+    checkFrameCost();
     std::ranges::stable_sort(warnings_, [](const LintWarning& a, const LintWarning& b) {
         return std::tie(a.place.file, a.place.line, a.place.column) < std::tie(b.place.file, b.place.line, b.place.column);
     });
@@ -354,9 +368,9 @@ std::vector<LintWarning> Linter::run() {
 std::vector<LintWarning> lintScene(const CompileResult& compiled) { return Linter(compiled).run(); }
 
 std::string formatWarning(const LintWarning& warning, std::string_view file) {
-    const std::string& named = warning.place.file.empty() ? std::string(file) : warning.place.file;
-    return named + ':' + std::to_string(warning.place.line) + ':' + std::to_string(warning.place.column) +
-           ": warning: " + warning.place.message + " [" + warning.check + "]";
+    const std::string_view named = warning.place.file.empty() ? file : std::string_view(warning.place.file);
+    return printable(named) + ':' + std::to_string(warning.place.line) + ':' + std::to_string(warning.place.column) +
+           ": warning: " + printable(warning.place.message) + " [" + warning.check + "]";
 }
 
 std::vector<LintCheck> lintChecks() {
@@ -378,6 +392,7 @@ std::vector<LintCheck> lintChecks() {
         {"unused-camera", "a camera the clock never selects"},
         {"lifetime", "a node that ends before it starts"},
         {"runaway-count", "a count over the limits the tools refuse without --no-limits"},
+        {"frame-cost", "a frame drawing more triangles or full-screen passes than the tools accept"},
     };
 }
 
