@@ -106,7 +106,7 @@ std::vector<SamePair> samePairs() {
          "texture { }\ntexture { }\n"},
         {"a UTF-8 byte order mark at the start of a file is skipped, in included files too",
          {{"demo/main.txt", "\xEF\xBB\xBFlight start=1 { }\ninclude \"b.txt\"\n"},
-          {"demo/b.txt", "\xEF\xBB\xBFcamera { }\n"}},
+          {"demo/b.txt", "\xEF\xBB\xBF" "camera { }\n"}},
          "light start=1 { }\ncamera { }\n"},
         {"without carry a left-out key value stays 0, as before",
          {{"demo/main.txt", "mesh { anim { MESH_TRANSFORM animated scale_x=10 key 0 x=1 key 2 y=1 } }\n"}},

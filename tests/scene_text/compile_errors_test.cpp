@@ -119,8 +119,6 @@ TEST(SceneTextErrors, UnterminatedStringPointsAtItsOpeningQuote) {
     }
 }
 
-}  // namespace
-}  // namespace orvane::scenetext
 
 // Messages quote the input: its control bytes reach the terminal escaped (\xNN), never as
 // escape sequences or line breaks of their own.
@@ -146,3 +144,6 @@ TEST(SceneTextErrors, ControlBytesOfTheInputAreEscapedInMessages) {
         for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
     }
 }
+
+}  // namespace
+}  // namespace orvane::scenetext

@@ -68,7 +68,9 @@ TEST(FrameCost, CountsTheTrianglesOfTheWorstMoment) {
         EXPECT_EQ(cost.time, c.time);
         const int heaviest = cost.heaviest.category == NodeCategory::Particles ? 100 + cost.heaviest.position
                                                                               : cost.heaviest.position;
-        if (c.heaviest >= 0) EXPECT_EQ(heaviest, c.heaviest);
+        if (c.heaviest >= 0) {
+            EXPECT_EQ(heaviest, c.heaviest);
+        }
         EXPECT_FALSE(frameCostBreach(cost));
     }
 }

@@ -51,6 +51,8 @@ std::vector<FiringCase> firingCases() {
         {"lifetime", "\nlight start=5 end=2 { }\n", 2},
         {"runaway-count", "texture { build {\n TEX_DOTS count=268435440 } }\n", 2},
         {"runaway-count", "particles end=2 { anim {\n PART_SHAPE animated key 0 count=10 key 1 count=1e9 key 2 count=10 } }\n", 2},
+        {"frame-cost",
+         "camera { }\ncamera { anim { CAM_RING_BLUR copies=256 CAM_RING_BLUR copies=256 CAM_RING_BLUR copies=256 } }\n", 2},
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <string>
 #include <vector>
@@ -216,20 +217,19 @@ TEST_F(HostileInput, SheetReadsAPipedSceneOnce) {
         }
         return -1;
     };
-    bool secondReader = false;
-    std::thread writer([&] {
-        const int fd = writerWithin(10000);
-        if (fd < 0) return;
-        const std::string scene = "tempo bpm=120\nlight end=145 { }\n";
-        EXPECT_EQ(write(fd, scene.data(), scene.size()), static_cast<ssize_t>(scene.size()));
-        close(fd);
-        const int again = writerWithin(1000);  // a second reader would wait for this
-        secondReader = again >= 0;
-        if (again >= 0) close(again);
-    });
     // Read, then refused on the sheet's size: the usage error comes after the scene is read.
-    const Result r = run({"sheet", path("fifo.txt"), "--every", "0.01", "--size", "8192x8192", "-o", path("s.png")});
-    writer.join();
+    auto sheet = std::async(std::launch::async, [this] {
+        return run({"sheet", path("fifo.txt"), "--every", "0.01", "--size", "8192x8192", "-o", path("s.png")});
+    });
+    const int fd = writerWithin(10000);
+    ASSERT_GE(fd, 0);
+    const std::string scene = "tempo bpm=120\nlight end=145 { }\n";
+    EXPECT_EQ(write(fd, scene.data(), scene.size()), static_cast<ssize_t>(scene.size()));
+    close(fd);
+    // Still running after the whole scene was written: it waits for a second writer. Be one.
+    const bool secondReader = sheet.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (secondReader) close(writerWithin(1000));
+    const Result r = sheet.get();
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("the sheet would be larger"), std::string::npos) << r.err;
     EXPECT_FALSE(secondReader);
