@@ -16,10 +16,13 @@
 // each overlay, its background and its fade: textured, blended quads the size of the screen. A
 // frame draws those of one camera, so the figure is the largest camera's.
 //
-// The limits (measured with llvmpipe on two cores: about 14 million triangles a second, and 2-3
-// ms for a full-screen pass at 1024x768) keep the worst frame of any accepted scene to about a
-// second at the default sizes, where the demo's own frames draw some tens of thousands of
-// triangles and a handful of passes.
+// The limits, from what a frame costs with llvmpipe on this project's two-core machine: about 14
+// million triangles a second unloaded (two billion took 156 s), 2 to 2.5 million with the
+// machine shared eight ways; a full-screen pass at 1024x768 about 23 ms shared (256 passes:
+// 5.8 s a frame). So the worst accepted frame takes about a second unloaded and a few seconds
+// shared at the default sizes, never minutes. The demo's worst frame draws 16,440 triangles
+// (at 16.15 s) and its costliest camera 5 full-screen passes; the test scenes at most 2,704 and
+// 7.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +35,7 @@
 
 namespace orvane::scenetext {
 
-inline constexpr std::int64_t FRAME_TRIANGLE_LIMIT = 16'000'000;
+inline constexpr std::int64_t FRAME_TRIANGLE_LIMIT = 8'000'000;
 inline constexpr std::int64_t FRAME_SCREEN_PASS_LIMIT = 128;
 
 // A node of the document by its kind and position.
