@@ -7,11 +7,11 @@
 # _OWNS_HEADERS, _ALSO_INCLUDES and _DIR, its folder; without _DIR the folder is DIR/<name>).
 # A layer's name is its folder as includes name it ("scene", "orvane_tool/player"). Every
 # #include "path" in a layer's .h and .cpp files (its subfolders included) that lies in a layer
-# (the one whose name is the longest leading folder path of it) must name the layer itself, a
-# layer it may use, or one of its ALSO_INCLUDES; every #include <...> must not be owned by
-# another layer (owned: it starts with a prefix in that layer's OWNS_HEADERS, the longest such
-# prefix deciding between layers). Each offence is printed as FILE:LINE with the layer it
-# reaches; any offence fails.
+# (the one whose name is a leading folder path of it) must name the layer itself, a layer it may
+# use, or one of its ALSO_INCLUDES; every #include <...> must not be owned by another layer
+# (owned: it starts with a prefix in that layer's OWNS_HEADERS, the longest such prefix deciding
+# between layers). Each offence is printed as FILE:LINE with the layer it reaches; any offence
+# fails.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED ORVANE_LAYER_MANIFEST)
@@ -31,20 +31,17 @@ function(line_of file text out)
   set(${out} ${line} PARENT_SCOPE)
 endfunction()
 
-# The layer `path` lies in: the declared layer whose name is the longest leading folder path of
-# it; empty when none is.
+# The layer `path` lies in: the declared layer whose name is a leading folder path of it (layer
+# folders do not nest: a layer's subfolders are its own); empty when none is.
 function(layer_of path out)
-  set(found "")
-  set(found_length 0)
   foreach(layer IN LISTS ORVANE_LAYERS)
-    string(LENGTH "${layer}" length)
     string(FIND "${path}" "${layer}/" at)
-    if(at EQUAL 0 AND length GREATER found_length)
-      set(found ${layer})
-      set(found_length ${length})
+    if(at EQUAL 0)
+      set(${out} ${layer} PARENT_SCOPE)
+      return()
     endif()
   endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
+  set(${out} "" PARENT_SCOPE)
 endfunction()
 
 # The layer owning system header `header`: the one with the longest OWNS_HEADERS prefix of it;

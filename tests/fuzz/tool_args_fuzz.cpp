@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvane_tool/cli/tool_args.h"
+#include "orvane_tool/commands/tool_commands.h"
 #include "orvane_tool/scene/scene_content.h"
 
 using namespace orvane::tool;

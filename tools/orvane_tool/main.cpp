@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane_tool/cli/tool_command.h"
+#include "orvane_tool/commands/tool_commands.h"
 #include "orvane_tool/files/interrupts.h"
 #ifdef ORVANE_TOOL_WITH_DEMO
 #include "platform/embedded_resources.h"

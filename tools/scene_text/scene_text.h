@@ -34,6 +34,9 @@
 //   MESH_TRANSFORM animated carry scale_x=10  # keys give only what changes: a parameter a
 //     key 0 x=0                               # key leaves out is the previous key's (the
 //     key 4 x=64                              # operation's own for the first key), not 0
+//     repeat every=1:0 until=9:1 {            # the keys of its first pass, then again every
+//       key 5:1 y=32  key 5:3 y=0             # bar while a pass starts before 9:1 (or
+//     }                                       # times=N passes); key_repetition.h
 // Names may be used before the node that carries them; tempo and let come before their use.
 #pragma once
 
@@ -88,8 +91,8 @@ using SourceReader = std::function<bool(const std::string& path, std::string& te
 // What one compile reads through `include`, so that a few small files cannot ask for unbounded
 // time or memory (thirty 60-byte files that each include the next twice are a billion
 // includes). Each include counts, also of a file read before. Measured against the demo's own
-// scene (51 KiB in one file; planned as about 15 files, one per scene, two deep), each is far
-// above what a production needs: the byte budget is the tool's limit for one scene file, so a
+// scene (56 KiB in 13 files: an index including a texture file and 11 scenes, one deep), each
+// is far above what a production needs: the byte budget is the tool's limit for one scene file, so a
 // set of files may hold what one file may.
 struct IncludeLimits {
     std::size_t depth = 32;                        // files open at once, the top file counted

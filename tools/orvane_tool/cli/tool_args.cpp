@@ -2,16 +2,9 @@
 
 #include <algorithm>
 #include <ostream>
-#include <stdexcept>
 #include <utility>
 
 namespace orvane::tool {
-
-const ToolCommand& commandNamed(std::string_view name) {
-    for (const ToolCommand& command : toolCommands())
-        if (command.name == name) return command;
-    throw std::logic_error("no tool command named " + std::string(name));
-}
 
 int usageError(const ToolCommand& command, const std::string& message, std::ostream& err) {
     err << "orvane-tool " << command.name << ": " << message << "\n\n" << command.usage;

@@ -43,8 +43,6 @@ struct ParsedArgs {
 // reading with `help` set.
 std::optional<ParsedArgs> parseArgs(Args args, const ArgRules& rules, const ToolCommand& command, std::ostream& err);
 
-const ToolCommand& commandNamed(std::string_view name);
-
 // Prints "orvane-tool NAME: message" and the usage, and returns the usage exit code (2).
 int usageError(const ToolCommand& command, const std::string& message, std::ostream& err);
 

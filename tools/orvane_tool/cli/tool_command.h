@@ -1,6 +1,7 @@
 // orvane-tool's sub-commands. Each command's file defines its ToolCommand: its name, usage
-// text, the arguments it accepts and the function that runs it. runTool reads the arguments
-// against those rules and answers --help, so a command's function starts from parsed arguments.
+// text, the arguments it accepts and the function that runs it. runTool (commands/tool_commands.h)
+// reads the arguments against those rules and answers --help, so a command's function starts
+// from parsed arguments.
 // A command prints one clear message naming the file and the place on bad input and returns
 // the process exit code: 0 done, 1 bad input, 2 bad usage.
 #pragma once
@@ -49,10 +50,5 @@ struct ToolCommand {
     // When set, prints what --help shows after the usage (lint's list of checks).
     void (*moreHelp)(std::ostream& out) = nullptr;
 };
-
-std::span<const ToolCommand> toolCommands();
-
-// Runs orvane-tool with its arguments (program name excluded).
-int runTool(Args args, std::ostream& out, std::ostream& err);
 
 }  // namespace orvane::tool

@@ -1,6 +1,9 @@
 // The sub-command table of orvane-tool and the top-level dispatch.
+#include "orvane_tool/commands/tool_commands.h"
+
 #include <algorithm>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
 #include "orvane_tool/cli/tool_args.h"
@@ -71,6 +74,12 @@ int runCommand(const ToolCommand& command, Args args, std::ostream& out, std::os
 }  // namespace
 
 std::span<const ToolCommand> toolCommands() { return COMMANDS; }
+
+const ToolCommand& commandNamed(std::string_view name) {
+    for (const ToolCommand& command : COMMANDS)
+        if (command.name == name) return command;
+    throw std::logic_error("no tool command named " + std::string(name));
+}
 
 int runTool(Args args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
