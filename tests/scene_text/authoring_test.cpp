@@ -291,6 +291,16 @@ TEST(SceneTextAuthoring, IncludeBombsAndDeepChainsEndWithOneLine) {
         EXPECT_LT(result.error.message.size(), 300u) << result.error.message;
         EXPECT_LE(reads, 1001);
     }
+    // Reading includes takes no stack per level: with the depth and count limits lifted, a
+    // 20,000-deep chain compiles.
+    const SourceReader chain = [](const std::string& path, std::string& text, std::string&) {
+        const int n = std::stoi(path.substr(path.find_last_of('f') + 1)) + 1;
+        text = n < 20000 ? "include \"f" + std::to_string(n) + "\"\n" : "light { }\n";
+        return true;
+    };
+    const CompileResult deep = compileSceneSource("include \"f1\"\n", "demo/f0", chain, {30000, 30000, 1 << 20});
+    ASSERT_TRUE(deep.ok) << deep.error.message;
+    EXPECT_EQ(deep.document.list(NodeCategory::Light).count(), 1);
 }
 
 TEST(SceneTextAuthoring, TextWithoutAFileCannotInclude) {

@@ -46,6 +46,7 @@ std::vector<FiringCase> firingCases() {
         {"missing-node", "mesh { anim {\n MESH_PARENT parent=12 } }\n", 2},
         {"missing-node", "camera { }\nclock { anim { CLOCK_CAMERA animated key 0 step camera=0 key 1 step camera=0\n key 2 step camera=1 } }\n", 3},
         {"particle-alpha", "texture @g { build { TEX_GLOW red=255 } }\nparticles { build {\n PART_TEXTURE texture=@g } }\n", 3},
+        {"missing-node", "particles { build {\n PART_TEXTURE texture=1e10 } }\n", 2},  // not converted out of range
         {"unused-texture", "\ntexture { build { TEX_FILL red=1 } }\n", 2},
         {"unused-camera", "camera { }\ncamera { }\nclock { anim { CLOCK_CAMERA camera=0 } }\n", 2},
         {"lifetime", "\nlight start=5 end=2 { }\n", 2},

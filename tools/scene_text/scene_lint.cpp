@@ -16,6 +16,7 @@
 #include "particles/particle_ops.h"
 #include "scene/clock_node.h"
 #include "scene/clock_ops.h"
+#include "scene/float_convert.h"
 #include "scene_text/frame_cost.h"
 #include "scene_text/runaway_limits.h"
 #include "scene_text/op_catalog.h"
@@ -288,7 +289,8 @@ void Linter::checkReferences() {
 void Linter::checkParticleTexture() {
     forEachOp(NodeCategory::Particles, [&](const SceneNode&, const Operation& op, bool) {
         if (op.opType() != PART_TEXTURE) return;
-        const SceneNode* texture = nodes(NodeCategory::Texture).get(static_cast<int>(op.param(0)));
+        // Truncated as the engine reads it (1e10 or NaN names no texture, not undefined behaviour).
+        const SceneNode* texture = nodes(NodeCategory::Texture).get(truncToInt32(op.param(0)));
         if (texture == nullptr || (texture->animOps.empty() && texture->buildOps.empty())) return;
         if (onlyOpType(texture->animOps, TEX_GLOW) && onlyOpType(texture->buildOps, TEX_GLOW))
             warn(&op, "particle-alpha",

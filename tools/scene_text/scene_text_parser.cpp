@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "scene_text/key_repetition.h"
@@ -108,12 +109,14 @@ public:
 
     void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
         open_.push_back(std::make_unique<OpenFile>(file, std::string(), text));
+        openPaths_.insert(file);
         bytesRead_ = text.size();
         advance();
         for (;;) {
             if (token_.kind == TokenKind::End) {
                 if (open_.size() == 1) break;
                 token_ = open_.back()->resume;  // the token after the include
+                openPaths_.erase(open_.back()->file);
                 open_.pop_back();
                 continue;
             }
@@ -151,8 +154,7 @@ private:
         if (name.text.empty()) fail(name, "the file name is empty");
         if (name.text.find('\0') != std::string::npos) fail(name, "a file name cannot hold a zero byte");
         const std::string path = resolveInclude(file(), name.text);
-        for (const auto& open : open_)
-            if (open->file == path) fail(name, "include cycle: " + chain() + " -> " + path);
+        if (openPaths_.contains(path)) fail(name, "include cycle: " + chain() + " -> " + path);
         if (open_.size() >= static_cast<std::size_t>(limits_.depth))
             fail(name, "includes nested more than " + std::to_string(limits_.depth) + " deep (" + chain() + " -> " +
                            path + ")");
@@ -169,6 +171,7 @@ private:
         included_.push_back(path);
         auto opened = std::make_unique<OpenFile>(path, std::move(text), std::string_view());
         opened->resume = token_;
+        openPaths_.insert(path);
         open_.push_back(std::move(opened));
         advance();
     }
@@ -733,6 +736,7 @@ private:
     TextError tempoPlace_;
     Token token_;
     std::vector<std::unique_ptr<OpenFile>> open_;  // the files being read, outermost first
+    std::set<std::string> openPaths_;              // their paths, for the cycle check
     std::size_t bytesRead_ = 0;                    // the top file's and every included file's
     std::map<std::string, NamedNode> names_;
     std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
