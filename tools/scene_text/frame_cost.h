@@ -20,7 +20,7 @@
 // million triangles a second unloaded (two billion took 156 s), 2 to 2.5 million with the
 // machine shared eight ways; a full-screen pass at 1024x768 about 23 ms shared (256 passes:
 // 5.8 s a frame). So the worst accepted frame takes about a second unloaded and a few seconds
-// shared at the default sizes, never minutes. The demo's worst frame draws 16,440 triangles
+// shared at the default sizes, never minutes. The demo's worst frame draws 15,136 triangles
 // (at 16.15 s) and its costliest camera 5 full-screen passes; the test scenes at most 2,704 and
 // 7.
 #pragma once
