@@ -2,9 +2,9 @@
 //
 // The input is up to four files separated by zero bytes (a zero byte is no use inside scene
 // text): main.txt, a.txt, b.txt and sub/c.txt, so includes, names across files, `let` and the
-// tempo meet each other and the include limits (small here, so a bomb ends fast). Compiling must
-// never crash; an error names one of the files and a place in it; whatever compiles must write,
-// read back completely, and decompile to text that compiles to the same bytes.
+// tempo meet each other and the include limits (small here, so a bomb ends fast). Compiling and
+// linting must never crash; an error names one of the files and a place in it; whatever compiles
+// must write, read back completely, and decompile to text that compiles to the same bytes.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "scene_text/scene_lint.h"
 #include "scene_text/scene_text.h"
 
 using namespace orvane;
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.line < 1 || e.column < 1 || e.message.empty() || !files.contains(e.file)) std::abort();
         return 0;
     }
+    for (const scenetext::LintWarning& warning : scenetext::lintScene(result))
+        if (warning.place.message.empty() || warning.check.empty()) std::abort();
     const std::vector<std::byte> bytes = scenetext::writeSceneScript(result.document);
     const scenetext::DocumentRead back = scenetext::readSceneDocument(bytes);
     if (!back.scan.complete || back.scan.stopOffset != bytes.size()) std::abort();
