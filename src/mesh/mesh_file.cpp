@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "mesh/mesh_file_format.h"
+#include "mesh/mesh_sizes.h"
 #include "scene/asset_pack.h"
 
 namespace orvane {
@@ -32,16 +33,25 @@ std::span<const std::byte> entryBytes(std::span<const std::byte> pack, const Ass
     return cursor.rest.first(std::min<std::size_t>(size, cursor.rest.size()));
 }
 
+// The named entry of the pack read as a mesh file; none when missing or damaged.
+std::optional<MeshFileView> meshFileEntry(std::span<const std::byte> pack, std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    const std::optional<AssetCursor> cursor = findAsset(pack, name);
+    if (!cursor) return std::nullopt;
+    return readMeshFile(entryBytes(pack, *cursor)).view;
+}
+
 }  // namespace
 
+std::int64_t meshFileTriangles(std::span<const std::byte> pack, std::string_view name) {
+    const std::optional<MeshFileView> file = meshFileEntry(pack, name);
+    return file ? file->indexCount / 3 : 0;
+}
+
 void applyMeshFile(MeshNode& mesh, const Operation& op) {
-    if (op.name.empty()) return;
-    const std::span<const std::byte> pack = assetPack();
-    const std::optional<AssetCursor> cursor = findAsset(pack, op.name);
-    if (!cursor) return;
-    const MeshFileRead read = readMeshFile(entryBytes(pack, *cursor));
-    if (!read.view) return;
-    const MeshFileView& file = *read.view;
+    const std::optional<MeshFileView> entry = meshFileEntry(assetPack(), op.name);
+    if (!entry) return;
+    const MeshFileView& file = *entry;
 
     // Both counts fit in the entry's bytes (20 and 2 bytes per item), so they fit in an int32.
     const auto vertexCount = static_cast<std::int32_t>(file.vertexCount);

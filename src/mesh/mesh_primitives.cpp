@@ -10,6 +10,7 @@
 
 #include "mesh/mesh_math.h"
 #include "mesh/mesh_operations.h"
+#include "mesh/mesh_sizes.h"
 #include "scene/float_convert.h"
 
 namespace orvane {
@@ -33,6 +34,40 @@ std::optional<PrimitiveCounts> fitCounts(std::int64_t positions, std::int64_t te
                            static_cast<std::int32_t>(corners)};
 }
 
+// A primitive's two segment counts and its array sizes (none when they do not fit); the build
+// and primitiveTriangles (mesh_sizes.h) both read them from here.
+struct PrimitiveShape {
+    std::int32_t first;   // columns, or segments around
+    std::int32_t second;  // rows, or segments pole to pole or along
+    std::optional<PrimitiveCounts> counts;
+};
+
+PrimitiveShape gridShape(const Operation& op) {
+    constexpr OpParams P = opParams(MESH_OPS, MESH_GRID);
+    const std::int32_t nx = segments(op.param(P["columns"]), 1);
+    const std::int32_t ny = segments(op.param(P["rows"]), 1);
+    const std::int64_t vertices = (std::int64_t{nx} + 1) * (std::int64_t{ny} + 1);
+    return {nx, ny, fitCounts(vertices, vertices, std::int64_t{6} * nx * ny)};
+}
+
+PrimitiveShape sphereShape(const Operation& op) {
+    constexpr OpParams P = opParams(MESH_OPS, MESH_SPHERE);
+    const std::int32_t nu = segments(op.param(P["around"]), 3);
+    const std::int32_t nv = segments(op.param(P["pole_to_pole"]), 3);
+    return {nu, nv,
+            fitCounts((std::int64_t{nu} + 1) * nv + 2, (std::int64_t{nu} + 2) * (std::int64_t{nv} + 2),
+                      std::int64_t{6} * nu * nv)};
+}
+
+PrimitiveShape tubeShape(const Operation& op) {
+    constexpr OpParams P = opParams(MESH_OPS, MESH_TUBE);
+    const std::int32_t na = segments(op.param(P["around"]), 1);
+    const std::int32_t nl = segments(op.param(P["along"]), 1);
+    return {na, nl,
+            fitCounts(std::int64_t{na} * (std::int64_t{nl} + 1), (std::int64_t{na} + 1) * (std::int64_t{nl} + 1),
+                      std::int64_t{6} * na * nl)};
+}
+
 void allocate(MeshNode& mesh, const PrimitiveCounts& counts) {
     mesh.setPositionCount(counts.positions);
     mesh.setTexCoordCount(counts.texCoords);
@@ -53,10 +88,7 @@ float asFloat(std::int32_t i) { return static_cast<float>(i); }
 // serves as both position and texture coordinate.
 void buildGrid(MeshNode& mesh, const Operation& op) {
     constexpr OpParams P = opParams(MESH_OPS, MESH_GRID);
-    const std::int32_t nx = segments(op.param(P["columns"]), 1);
-    const std::int32_t ny = segments(op.param(P["rows"]), 1);
-    const std::int64_t vertices = (std::int64_t{nx} + 1) * (std::int64_t{ny} + 1);
-    const auto counts = fitCounts(vertices, vertices, std::int64_t{6} * nx * ny);
+    const auto [nx, ny, counts] = gridShape(op);
     if (!counts) return;
     const float w = op.param(P["width"]) / 32.0f;
     const float h = op.param(P["height"]) / 32.0f;
@@ -95,10 +127,7 @@ void buildGrid(MeshNode& mesh, const Operation& op) {
 void buildSphere(MeshNode& mesh, const Operation& op) {
     using meshmath::PI;
     constexpr OpParams P = opParams(MESH_OPS, MESH_SPHERE);
-    const std::int32_t nu = segments(op.param(P["around"]), 3);
-    const std::int32_t nv = segments(op.param(P["pole_to_pole"]), 3);
-    const auto counts = fitCounts((std::int64_t{nu} + 1) * nv + 2, (std::int64_t{nu} + 2) * (std::int64_t{nv} + 2),
-                                  std::int64_t{6} * nu * nv);
+    const auto [nu, nv, counts] = sphereShape(op);
     if (!counts) return;
     const float r = op.param(P["radius"]) / 32.0f;
     const float du = 1.0f / asFloat(nu);
@@ -154,10 +183,7 @@ void buildSphere(MeshNode& mesh, const Operation& op) {
 // j na .. j na + na - 1; texture coordinate (i, j) is j (na + 1) + i.
 void buildTube(MeshNode& mesh, const Operation& op) {
     constexpr OpParams P = opParams(MESH_OPS, MESH_TUBE);
-    const std::int32_t na = segments(op.param(P["around"]), 1);
-    const std::int32_t nl = segments(op.param(P["along"]), 1);
-    const auto counts = fitCounts(std::int64_t{na} * (std::int64_t{nl} + 1),
-                                  (std::int64_t{na} + 1) * (std::int64_t{nl} + 1), std::int64_t{6} * na * nl);
+    const auto [na, nl, counts] = tubeShape(op);
     if (!counts) return;
     const float r = op.param(P["radius"]) / 32.0f;
     const float len = op.param(P["length"]) / 32.0f;
@@ -191,6 +217,15 @@ void buildTube(MeshNode& mesh, const Operation& op) {
         }
     }
     mesh.finishPrimitive();
+}
+
+std::int64_t primitiveTriangles(const Operation& op) {
+    const std::uint8_t type = op.opType();
+    const PrimitiveShape shape = type == MESH_GRID     ? gridShape(op)
+                                 : type == MESH_SPHERE ? sphereShape(op)
+                                 : type == MESH_TUBE   ? tubeShape(op)
+                                                       : PrimitiveShape{0, 0, std::nullopt};
+    return shape.counts ? shape.counts->corners / 3 : 0;
 }
 
 }  // namespace orvane

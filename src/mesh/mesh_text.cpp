@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "mesh/glyph_faces.h"
+#include "mesh/mesh_sizes.h"
 #include "platform/outline_glyphs.h"
 #include "platform/resources.h"
 
@@ -102,11 +103,29 @@ void makeTextLists(MeshText& text) {
     if (text.listBase != 0) compileGlyphLists(text.listBase, textFont(), text.depth);
 }
 
+// The text is a C string: it ends at its first zero byte.
+std::string_view cString(std::string_view name) { return name.substr(0, name.find('\0')); }
+
 }  // namespace
 
+// As compileGlyphLists draws them: a glyph's faces twice (front and back), each side quad as two.
+std::int64_t meshTextTriangles(std::string_view text) {
+    const std::string_view drawn = cString(text);
+    if (drawn.empty()) return 0;
+    const TextFont& font = textFont();
+    std::int64_t triangles = 0;
+    for (const char byte : drawn.substr(0, drawn.size() - 1)) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= font.faces.size() || font.faces[c].empty()) continue;
+        triangles += static_cast<std::int64_t>(font.faces[c].size() / 3 * 2);
+        for (const auto& contour : font.outlines.glyphs[c].contours)
+            triangles += 2 * static_cast<std::int64_t>(contour.size());
+    }
+    return triangles;
+}
+
 void applyMeshText(MeshNode& mesh, const Operation& op) {
-    // The text is a C string: it ends at its first zero byte.
-    const std::string_view name = std::string_view(op.name).substr(0, op.name.find('\0'));
+    const std::string_view name = cString(op.name);
     if (name.empty()) return;
     MeshText& text = mesh.text;
     text.depth = op.param(0) / DEPTH_UNITS;

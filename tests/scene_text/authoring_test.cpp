@@ -14,9 +14,9 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// Compiles `files["demo/main.txt"]`, its includes read from `files`.
-CompileResult compileFiles(const Files& files) {
-    const SourceReader read = [&files](const std::string& path, std::string& text, std::string& error) {
+// Reads `files` by path, as the include reader.
+SourceReader readerOf(const Files& files) {
+    return [&files](const std::string& path, std::string& text, std::string& error) {
         const auto it = files.find(path);
         if (it == files.end()) {
             error = "No such file or directory";
@@ -25,7 +25,11 @@ CompileResult compileFiles(const Files& files) {
         text = it->second;
         return true;
     };
-    return compileSceneSource(files.at("demo/main.txt"), "demo/main.txt", read);
+}
+
+// Compiles `files["demo/main.txt"]`, its includes read from `files`.
+CompileResult compileFiles(const Files& files) {
+    return compileSceneSource(files.at("demo/main.txt"), "demo/main.txt", readerOf(files));
 }
 
 std::vector<std::byte> bytesOf(const CompileResult& result) {
@@ -100,6 +104,10 @@ std::vector<SamePair> samePairs() {
          "  key 4 x=4 y=2 scale_x=0 scale_y=10 scale_z=10\n"
          "  MESH_TEXTURES animated base_texture=1 key 0 base_texture=1 key 1 base_texture=1 second_texture=1 } }\n"
          "texture { }\ntexture { }\n"},
+        {"a UTF-8 byte order mark at the start of a file is skipped, in included files too",
+         {{"demo/main.txt", "\xEF\xBB\xBFlight start=1 { }\ninclude \"b.txt\"\n"},
+          {"demo/b.txt", "\xEF\xBB\xBF" "camera { }\n"}},
+         "light start=1 { }\ncamera { }\n"},
         {"without carry a left-out key value stays 0, as before",
          {{"demo/main.txt", "mesh { anim { MESH_TRANSFORM animated scale_x=10 key 0 x=1 key 2 y=1 } }\n"}},
          "mesh { anim { MESH_TRANSFORM animated p6=10 key 0 p0=1 key 2 p1=1 } }\n"},
@@ -152,7 +160,9 @@ std::vector<ErrorCase> errorCases() {
         {"bars without a tempo", {{"demo/main.txt", "light start=1:1 { }\n"}}, "demo/main.txt", 1, 13,
          "no tempo is declared before it"},
         {"beat outside the bar", {{"demo/main.txt", "tempo bpm=120\nlight end=2:5 { }\n"}}, "demo/main.txt", 2, 11,
-         "beat 5 is outside the bar"},
+         "beat 5 is outside the bar: a beat lies from 1 up to, not including, 5 (4 beats to the bar)"},
+        {"beats per bar beyond any integer", {{"demo/main.txt", "tempo bpm=120 beats_per_bar=1e10\n"}},
+         "demo/main.txt", 1, 29, "beats_per_bar must be a whole number from 1 to 64"},
         {"fractional bar", {{"demo/main.txt", "tempo bpm=120\nlight end=2.5:1 { }\n"}}, "demo/main.txt", 2, 11,
          "not a time in bars"},
         {"tempo without bpm", {{"demo/main.txt", "tempo offset=1\n"}}, "demo/main.txt", 1, 1, "tempo needs bpm="},
@@ -173,6 +183,12 @@ std::vector<ErrorCase> errorCases() {
          "include cycle: demo/main.txt -> demo/a.txt -> demo/main.txt"},
         {"include without a file name", {{"demo/main.txt", "include a.txt\n"}}, "demo/main.txt", 1, 9,
          "expected the file name in quotes"},
+        {"include of a name with a zero byte written as an escape",
+         {{"demo/main.txt", "include \"b.txt\\x00junk\"\n"}, {"demo/b.txt", "light { }\n"}}, "demo/main.txt", 1, 9,
+         "a file name cannot hold a zero byte"},
+        {"include of a name with a zero byte in it",
+         {{"demo/main.txt", std::string("include \"b.txt\0junk\"\n", 22)}, {"demo/b.txt", "light { }\n"}},
+         "demo/main.txt", 1, 9, "a file name cannot hold a zero byte"},
         {"unknown named value", {{"demo/main.txt", "light start=$x { }\n"}}, "demo/main.txt", 1, 13,
          "no value is named 'x'"},
         {"named value given twice", {{"demo/main.txt", "let x = 1\nlet x = 2\n"}}, "demo/main.txt", 2, 5,
@@ -192,6 +208,99 @@ TEST(SceneTextAuthoring, ErrorsNameTheFileAndThePlace) {
         EXPECT_EQ(result.error.column, c.column);
         EXPECT_NE(result.error.message.find(c.message), std::string::npos) << "message: " << result.error.message;
     }
+}
+
+// Each bound on what includes read, met with small limits; the error is at the include that
+// would pass it.
+TEST(SceneTextAuthoring, IncludesStopAtTheirLimits) {
+    const struct {
+        const char* what;
+        Files files;
+        IncludeLimits limits;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"include count",
+         {{"demo/main.txt", "include \"a.txt\"\ninclude \"a.txt\"\ninclude \"a.txt\"\n"}, {"demo/a.txt", "\n"}},
+         {32, 2, 1000},
+         3,
+         "more than 2 includes in all"},
+        {"bytes of all files together",
+         {{"demo/main.txt", "include \"a.txt\"\ninclude \"a.txt\"\n"}, {"demo/a.txt", std::string(30, '#')}},
+         {32, 1000, 70},
+         2,
+         "cannot include demo/a.txt (30 bytes): the scene and its includes would hold more than 70 bytes in all"},
+        {"depth",
+         {{"demo/main.txt", "include \"a.txt\"\n"},
+          {"demo/a.txt", "include \"b.txt\"\n"},
+          {"demo/b.txt", "\ninclude \"c.txt\"\n"},
+          {"demo/c.txt", "\n"}},
+         {3, 1000, 1000},
+         2,
+         "includes nested more than 3 deep (demo/main.txt -> demo/a.txt -> demo/b.txt -> demo/c.txt)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompileResult result =
+            compileSceneSource(c.files.at("demo/main.txt"), "demo/main.txt", readerOf(c.files), c.limits);
+        ASSERT_FALSE(result.ok);
+        EXPECT_EQ(result.error.line, c.line);
+        EXPECT_EQ(result.error.column, 9);
+        EXPECT_EQ(result.error.message, c.message);
+    }
+    // Within the same limits, the same files compile.
+    const Files two{{"demo/main.txt", "include \"a.txt\"\ninclude \"a.txt\"\n"}, {"demo/a.txt", "light { }\n"}};
+    EXPECT_TRUE(compileSceneSource(two.at("demo/main.txt"), "demo/main.txt", readerOf(two), {32, 2, 1000}).ok);
+}
+
+// Thirty small files that each include the next one twice ask for 2^31 includes; a chain of
+// 20,000 files overflowed the stack. Both end at once with a one-line error at the include.
+TEST(SceneTextAuthoring, IncludeBombsAndDeepChainsEndWithOneLine) {
+    int reads = 0;
+    auto generated = [&reads](int twice) -> SourceReader {
+        return [&reads, twice](const std::string& path, std::string& text, std::string& error) {
+            if (++reads > 100000) {  // the compile would not have stopped by itself
+                error = "stopped by the test";
+                return false;
+            }
+            const int n = std::stoi(path.substr(path.find_last_of('f') + 1)) + 1;
+            const std::string next = "include \"f" + std::to_string(n) + "\"\n";
+            text = n > 30 && twice == 2 ? "tempo bpm=120\n" : twice == 2 ? next + next : next;
+            return true;
+        };
+    };
+    const struct {
+        const char* what;
+        int twice;
+        const char* message;
+    } cases[] = {
+        {"a bomb: each file includes the next twice", 2, "more than 1000 includes in all"},
+        {"a chain of files each including the next", 1,
+         "includes nested more than 32 deep (demo/f0 -> demo/f1 -> demo/f2 -> ... (26 more) -> demo/f29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceReader read = generated(c.twice);
+        std::string top, ignored;
+        read("demo/f0", top, ignored);
+        reads = 0;
+        const CompileResult result = compileSceneSource(top, "demo/f0", read);
+        ASSERT_FALSE(result.ok);
+        EXPECT_EQ(result.error.message.rfind(c.message, 0), 0u) << result.error.message;
+        EXPECT_EQ(result.error.message.find('\n'), std::string::npos);
+        EXPECT_LT(result.error.message.size(), 300u) << result.error.message;
+        EXPECT_LE(reads, 1001);
+    }
+    // Reading includes takes no stack per level: with the depth and count limits lifted, a
+    // 20,000-deep chain compiles.
+    const SourceReader chain = [](const std::string& path, std::string& text, std::string&) {
+        const int n = std::stoi(path.substr(path.find_last_of('f') + 1)) + 1;
+        text = n < 20000 ? "include \"f" + std::to_string(n) + "\"\n" : "light { }\n";
+        return true;
+    };
+    const CompileResult deep = compileSceneSource("include \"f1\"\n", "demo/f0", chain, {30000, 30000, 1 << 20});
+    ASSERT_TRUE(deep.ok) << deep.error.message;
+    EXPECT_EQ(deep.document.list(NodeCategory::Light).count(), 1);
 }
 
 TEST(SceneTextAuthoring, TextWithoutAFileCannotInclude) {

@@ -125,5 +125,31 @@ TEST(SceneTextErrors, UnterminatedStringPointsAtItsOpeningQuote) {
     }
 }
 
+
+// Messages quote the input: its control bytes reach the terminal escaped (\xNN), never as
+// escape sequences or line breaks of their own.
+TEST(SceneTextErrors, ControlBytesOfTheInputAreEscapedInMessages) {
+    const SourceReader missing = [](const std::string&, std::string&, std::string& error) {
+        error = "No such file or directory";
+        return false;
+    };
+    const struct {
+        std::string text;
+        const char* quoted;  // in the formatted line
+    } cases[] = {
+        {"\x1b[2Jmesa { }\n", "found '\\x1b[2Jmesa'"},
+        {texture("TEX_FILL red=\x07\x7f"), "'\\x07\\x7f' is not a value"},
+        {"include \"a\\nb\\x0d.txt\"\n", "cannot include demo/a\\x0ab\\x0d.txt"},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE(quoted);
+        const CompileResult result = compileSceneSource(text, "demo/main.txt", missing);
+        ASSERT_FALSE(result.ok);
+        const std::string line = formatTextError(result.error, "demo/main.txt");
+        EXPECT_NE(line.find(quoted), std::string::npos) << line;
+        for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::scenetext

@@ -105,6 +105,7 @@ std::vector<FiringCase> firingCases() {
          3},
         {"particle-alpha",
          "texture @g { build { TEX_GLOW red=255 } }\nparticles { build {\n PART_TEXTURE texture=@g } }\n", 3},
+        {"missing-node", "particles { build {\n PART_TEXTURE texture=1e10 } }\n", 2},  // not converted out of range
         {"unused-texture", "\ntexture { build { TEX_FILL red=1 } }\n", 2, "texture 0 is used by no"},
         {"unused-texture",
          "texture { }\ntexture @rust { build { TEX_FILL red=1 } }\nmesh { anim { MESH_TEXTURES "
@@ -116,6 +117,9 @@ std::vector<FiringCase> firingCases() {
         {"runaway-count", "texture { build {\n TEX_DOTS count=268435440 } }\n", 2},
         {"runaway-count",
          "particles end=2 { anim {\n PART_SHAPE animated key 0 count=10 key 1 count=1e9 key 2 count=10 } }\n", 2},
+        {"frame-cost",
+         "camera { }\ncamera { anim { CAM_RING_BLUR copies=256 CAM_RING_BLUR copies=256 CAM_RING_BLUR copies=256 } }\n",
+         2},
     };
 }
 

@@ -272,7 +272,7 @@ TEST_F(Player, ASceneOverTheRunawayLimitsIsRefusedOnReload) {
     player.seek(8.0);
     writeScene("texture { build {\n  TEX_DOTS count=268435440\n} }\n");
     EXPECT_TRUE(player.reloadIfChanged());
-    EXPECT_NE(player.error().find(scene.string() + ":2: TEX_DOTS"), std::string::npos) << player.error();
+    EXPECT_NE(player.error().find(scene.string() + ":2:3: TEX_DOTS"), std::string::npos) << player.error();
     EXPECT_NE(player.error().find("--no-limits"), std::string::npos) << player.error();
     expectRedAt(player, 8.0);  // the previous scene plays on
 }

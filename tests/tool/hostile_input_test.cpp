@@ -1,15 +1,24 @@
 // Inputs made to break the tool: every command that reads a scene script or a pack refuses a
 // broken one the same way (the byte offset, exit code 1, no output), before any rendering.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "orvane_tool/files/file_io.h"
 #include "orvane_tool/files/pack_file.h"
 #include "orvane_tool/import/model_import.h"
+#include "orvane_tool/player/player_source.h"
+#include "orvane_tool/scene/scene_content.h"
 #include "orvane_tool/scene/scene_limits.h"
+#include "scene_text/frame_cost.h"
 #include "scene_text/scene_text.h"
 #include "synth/schedule.h"
 #include "synth/song.h"
@@ -145,19 +154,20 @@ TEST_F(HostileInput, BrokenImagesAndMeshFilesInAPackAreNamed) {
 
 TEST_F(HostileInput, RunawayCountsAreRefusedWithTheLineAndTheLimit) {
     struct Case {
-        std::string body;  // scene text; the runaway operation on line 3
+        std::string body;   // scene text
+        std::string where;  // the operation, or the key holding the value
         std::string message;
     };
     const Case cases[] = {
-        {"texture {\n build {\n  TEX_DOTS count=268435440\n }\n}\n",
+        {"texture {\n build {\n  TEX_DOTS count=268435440\n }\n}\n", ":3:3: ",
          "TEX_DOTS count=268435440 is over the limit of 262144 (x8 dots per operation)"},
-        {"mesh {\n build { MESH_SPHERE around=8 pole_to_pole=8\n  MESH_GRID columns=4000 rows=4000\n }\n}\n",
+        {"mesh {\n build { MESH_SPHERE around=8 pole_to_pole=8\n  MESH_GRID columns=4000 rows=4000\n }\n}\n", ":3:3: ",
          "MESH_GRID columns=4000 is over the limit of 512 (segments)"},
-        {"mesh {\n anim {\n  MESH_COPIES count=2e9\n }\n}\n",
+        {"mesh {\n anim {\n  MESH_COPIES count=2e9\n }\n}\n", ":3:3: ",
          "MESH_COPIES count=2e+09 is over the limit of 1024 (copies drawn per frame)"},
-        {"camera {\n anim {\n  CAM_GLOW animated spread=1 count=4\n key 0 count=4\n key 9 count=1e9\n }\n}\n",
+        {"camera {\n anim {\n  CAM_GLOW animated spread=1 count=4\n key 0 count=4\n key 9 count=1e9\n }\n}\n", ":5:2: ",
          "CAM_GLOW count=1e+09 is over the limit of 256 (full-screen copies per frame)"},
-        {"particles {\n anim { PART_EMITTER\n  PART_SHAPE count=1e9 }\n}\n",
+        {"particles {\n anim { PART_EMITTER\n  PART_SHAPE count=1e9 }\n}\n", ":3:3: ",
          "PART_SHAPE count=1e+09 is over the limit of 100000 (particles)"},
     };
     for (const Case& c : cases) {
@@ -165,7 +175,7 @@ TEST_F(HostileInput, RunawayCountsAreRefusedWithTheLineAndTheLimit) {
         writeFile(path("scene.txt"), c.body);
         const Result render = run({"render", path("scene.txt"), "--time", "0", "-o", path("out.png")});
         EXPECT_EQ(render.code, 1);
-        EXPECT_EQ(render.err, path("scene.txt") + ":3: " + c.message + "; --no-limits builds it anyway\n");
+        EXPECT_EQ(render.err, path("scene.txt") + c.where + c.message + "; --no-limits builds it anyway\n");
         EXPECT_FALSE(fs::exists(path("out.png")));
     }
 
@@ -174,7 +184,7 @@ TEST_F(HostileInput, RunawayCountsAreRefusedWithTheLineAndTheLimit) {
               "mesh { build { MESH_SPHERE } }\nmesh { build { MESH_SPHERE\n MESH_COPIES count=5000 } }\n");
     ASSERT_EQ(run({"compile", path("scene.txt"), "-o", path("scene.bin")}).code, 0);
     const Result secondRecord = run({"capture", path("scene.txt"), "--check"});
-    EXPECT_EQ(secondRecord.err.rfind(path("scene.txt") + ":3: MESH_COPIES count=5000", 0), 0u) << secondRecord.err;
+    EXPECT_EQ(secondRecord.err.rfind(path("scene.txt") + ":3:2: MESH_COPIES count=5000", 0), 0u) << secondRecord.err;
     const Result refused = run({"mesh", path("scene.bin"), "1", "-o", path("out.obj")});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, path("scene.bin") +
@@ -186,16 +196,132 @@ TEST_F(HostileInput, RunawayCountsAreRefusedWithTheLineAndTheLimit) {
     EXPECT_EQ(run({"compile", path("scene.txt"), "--no-limits", "-o", path("x.bin")}).code, 2);  // not compile's
 }
 
+// Every count within its own limit, and still two billion triangles a frame (156 s a frame
+// before): refused before anything is built, at the mesh that draws the most, and lint says so
+// with the figure.
+TEST_F(HostileInput, AFrameOverTheCostLimitIsRefusedAndLintedWithItsFigure) {
+    std::string text = "mesh @s { anim { MESH_COPIES count=1024 } build { MESH_SPHERE around=512 pole_to_pole=512 } }\n";
+    for (int i = 0; i < 3; ++i) text += "mesh { anim { MESH_INSTANCE mesh=@s MESH_COPIES count=1024 } }\n";
+    writeFile(path("scene.txt"), text);
+    const std::string message =
+        "at 0 s a frame draws 4299161600 triangles, over the limit of " + std::to_string(scenetext::FRAME_TRIANGLE_LIMIT) +
+        " (meshes with their copies and instances, twice for the capture pass, and two per particle); this mesh draws "
+        "1074790400 of them";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"render", path("scene.txt"), "--time", "0"},
+                                                 {"sheet", path("scene.txt")},
+                                                 {"mesh", path("scene.txt"), "1"}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> withOutput = args;
+        withOutput.insert(withOutput.end(), {"-o", path(args[0] == "mesh" ? "out.obj" : "out.png")});
+        const Result r = run(withOutput);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, path("scene.txt") + ":1:1: " + message + "; --no-limits builds it anyway\n");
+        EXPECT_FALSE(fs::exists(path("out.png")) || fs::exists(path("out.obj")));
+    }
+    const Result lint = run({"lint", path("scene.txt")});
+    EXPECT_EQ(lint.code, 0);
+    EXPECT_NE(lint.err.find(path("scene.txt") + ":1:1: warning: " + message), std::string::npos) << lint.err;
+    EXPECT_NE(lint.err.find("[frame-cost]"), std::string::npos) << lint.err;
+}
+
+// What a limit message points at is where the text is: a value in an included file names that
+// file and its line, in every command that checks (render used to name the including file's
+// line that held the same operation's position).
+TEST_F(HostileInput, LimitMessagesNameTheIncludedFileAndLine) {
+    fs::create_directory(dir_ / "parts");
+    writeFile(path("top.txt"), "mesh { build { MESH_SPHERE around=8 } }\ninclude \"parts/inner.txt\"\n"
+                               "mesh { build { MESH_SPHERE around=8 } }\n");
+    writeFile(path("parts/inner.txt"), "mesh {\n  build { MESH_SPHERE around=600 } }\n");
+    const std::string where = path("parts/inner.txt") + ":2:11: ";
+    const std::string message = "MESH_SPHERE around=600 is over the limit of 512 (segments)";
+    const std::vector<std::string> commands[] = {
+        {"render", path("top.txt"), "--time", "0", "-o", path("out.png")},
+        {"capture", path("top.txt"), "--check"},
+        {"mesh", path("top.txt"), "0", "-o", path("out.obj")},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args[0]);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, where + message + "; --no-limits builds it anyway\n");
+    }
+    PlayerSource player(path("top.txt"), "");
+    LoadedContent content;
+    std::string error;
+    EXPECT_FALSE(player.load(content, error));
+    EXPECT_EQ(error, where + message + "; --no-limits builds it anyway");
+    EXPECT_NE(run({"lint", path("top.txt")}).err.find(where + "warning: " + message), std::string::npos);
+}
+
+// A scene that is a pipe is read once: sheet used to compile it a second time for its labels'
+// tempo, waiting there for a second writer.
+TEST_F(HostileInput, SheetReadsAPipedSceneOnce) {
+    ASSERT_EQ(mkfifo(path("fifo.txt").c_str(), 0600), 0);
+    // Opens the pipe for writing once a reader has it open; -1 when none comes within `ms`.
+    auto writerWithin = [this](int ms) {
+        for (int waited = 0; waited < ms; waited += 10) {
+            const int fd = open(path("fifo.txt").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) return fd;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    };
+    // Read, then refused on the sheet's size: the usage error comes after the scene is read.
+    auto sheet = std::async(std::launch::async, [this] {
+        return run({"sheet", path("fifo.txt"), "--every", "0.01", "--size", "8192x8192", "-o", path("s.png")});
+    });
+    const int fd = writerWithin(10000);
+    ASSERT_GE(fd, 0);
+    const std::string scene = "tempo bpm=120\nlight end=145 { }\n";
+    EXPECT_EQ(write(fd, scene.data(), scene.size()), static_cast<ssize_t>(scene.size()));
+    close(fd);
+    // Still running after the whole scene was written: it waits for a second writer. Be one.
+    const bool secondReader = sheet.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (secondReader) close(writerWithin(1000));
+    const Result r = sheet.get();
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("the sheet would be larger"), std::string::npos) << r.err;
+    EXPECT_FALSE(secondReader);
+}
+
+TEST_F(HostileInput, PlayOfAMissingFileEndsWithItsName) {
+    writeFile(path("scene.txt"), "light { }\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"play", path("missing.txt")}, path("missing.txt")},
+        {{"play", path("scene.txt"), "--pack", path("missing.pak")}, path("missing.pak")},
+        {{"play", path("scene.txt"), "--music", path("missing.ogg")}, path("missing.ogg")},
+    };
+    for (const auto& [args, missing] : cases) {
+        SCOPED_TRACE(missing);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, missing + ": No such file or directory\n");
+    }
+}
+
+// Each limit leaves real content far below it: the demo's scene (with its own asset pack) and
+// the test scenes draw at most a sixteenth of the frame-cost limits.
 TEST_F(HostileInput, TheDemoAndTheTestScenesAreWithinTheLimits) {
     std::vector<fs::path> scenes{kRepoRoot / "content" / "scene.txt", kHandScene};
     for (const auto& entry : fs::directory_iterator(kRepoRoot / "tests" / "scenes")) scenes.push_back(entry.path());
+    const std::vector<std::byte> demoPack = test::readBytes(ORVANE_CONTENT_DIR "/assets.pak");
+    ASSERT_FALSE(demoPack.empty());
     for (const fs::path& scene : scenes) {
         SCOPED_TRACE(scene.string());
-        const std::string text = readFile(scene);
-        const scenetext::CompileResult compiled = scenetext::compileSceneFile(scene.string());  // with its includes
-        ASSERT_TRUE(compiled.ok) << compiled.error.message;
-        const auto breach = findLimitBreach(compiled.document);
-        EXPECT_FALSE(breach) << describeBreach(scene.string(), text, *breach);
+        const LoadedContent files = [&] {
+            LoadedContent loaded;
+            std::string errorPath, error;
+            EXPECT_TRUE(loadSceneFiles(scene.string(), "", "", loaded, errorPath, error)) << errorPath << ": " << error;
+            return loaded;
+        }();
+        ASSERT_TRUE(files.compiled);
+        const scenetext::SceneDocument& document = files.compiled->document;
+        const std::span<const std::byte> pack = scene == scenes[0] ? std::span(demoPack) : std::span<const std::byte>();
+        const auto breach = findLimitBreach(document, pack);
+        EXPECT_FALSE(breach) << describeBreach(scene.string(), *breach, &files.compiled->sources);
+        const scenetext::FrameCost cost = scenetext::worstFrameCost(document, pack);
+        EXPECT_LE(cost.triangles, scenetext::FRAME_TRIANGLE_LIMIT / 16) << "at " << cost.time << " s";
+        EXPECT_LE(cost.screenPasses, scenetext::FRAME_SCREEN_PASS_LIMIT / 16);
     }
     const std::string theme = readFile(kRepoRoot / "content" / "music" / "orvane_theme.song");
     const auto song = synth::parseSong(theme);

@@ -172,6 +172,32 @@ TEST(CaptureCommand, ARangeHoldingNoFrameIsAUsageError) {
     EXPECT_NE(r.err.find("holds no frame"), std::string::npos) << r.err;
 }
 
+// --from and --to read times as render's --time does: BAR:BEAT under the scene's tempo. At 120
+// bpm with bar 1 at 1 s, 3:1 is 5 s and 3:1.01 is 5.005 s, a range holding no frame.
+TEST_F(SceneTextToolTest, RangesTakeBarsAndBeatsUnderTheScenesTempo) {
+    writeFile(path("bars.txt"), "tempo bpm=120 offset=1\nlight end=145 { }\n");
+    writeFile(path("plain.txt"), "light end=145 { }\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"capture", path("bars.txt"), "--from", "3:1", "--to", "3:1.01", "--check"}, "holds no frame"},
+        {{"capture", path("bars.txt"), "--from", "3:1", "--to", "2:4", "--check"},
+         "--from must be at least 0 and before --to"},
+        {{"sheet", path("bars.txt"), "--from", "3:1", "--to", "2:4", "-o", path("s.png")},
+         "--from and --to must lie in 0 to 145 s, --from not after --to"},
+        {{"sheet", path("bars.txt"), "--to", "3:5", "-o", path("s.png")},
+         "--to takes seconds, or BAR:BEAT when the scene text declares a tempo: beat 5 is outside the bar"},
+        {{"capture", path("plain.txt"), "--from", "3:1", "--check"}, "'3:1' is in bars but the scene declares no tempo"},
+        {{"render", path("plain.txt"), "--time", "3:1", "-o", path("r.png")},
+         "'3:1' is in bars but the scene declares no tempo"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[0] + " " + args[3]);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(path("s.png")) || fs::exists(path("r.png")));
+}
+
 }  // namespace
 }  // namespace orvane::tool
 

@@ -27,6 +27,7 @@ class LintContext {
 public:
     explicit LintContext(const CompileResult& compiled) : doc_(compiled.document), sources_(compiled.sources) {}
 
+    const SceneDocument& document() const { return doc_; }
     const PtrList<SceneNode>& nodes(NodeCategory c) const { return doc_.list(c); }
 
     void warn(const void* at, std::string check, std::string message) {
@@ -111,6 +112,7 @@ void checkParticleTexture(LintContext& lint);
 void checkUnusedNodes(LintContext& lint);
 void checkLifetimes(LintContext& lint);
 void checkRunawayCounts(LintContext& lint);
+void checkFrameCost(LintContext& lint);
 
 void checkListPlacement(LintContext& lint);  // build-op-in-anim, anim-op-in-build
 void checkUnusedKeys(LintContext& lint);

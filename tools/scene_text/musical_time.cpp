@@ -25,9 +25,10 @@ std::optional<float> musicalSeconds(std::string_view text, const Tempo& tempo, s
         return std::nullopt;
     }
     if (*beat < 1.0 || *beat >= tempo.beatsPerBar + 1.0) {
-        char limit[32];
-        std::snprintf(limit, sizeof limit, "%g", tempo.beatsPerBar + 1.0);
-        error = "beat " + std::string(text.substr(colon + 1)) + " is outside the bar (1 up to " + limit + ")";
+        char rule[160];
+        std::snprintf(rule, sizeof rule, " is outside the bar: a beat lies from 1 up to, not including, %g (%g beats to the bar)",
+                      tempo.beatsPerBar + 1.0, tempo.beatsPerBar);
+        error = "beat " + std::string(text.substr(colon + 1)) + rule;
         return std::nullopt;
     }
     const double seconds = tempo.offset + ((*bar - 1.0) * tempo.beatsPerBar + (*beat - 1.0)) * 60.0 / tempo.bpm;

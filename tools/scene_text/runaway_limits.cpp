@@ -52,29 +52,31 @@ std::string formatValue(float v) {
 
 }  // namespace
 
-std::optional<std::string> runawayCount(NodeCategory category, const Operation& op) {
+std::optional<RunawayCount> runawayCount(NodeCategory category, const Operation& op) {
     for (const CountLimit& limit : LIMITS) {
         if (limit.category != category || limit.type != op.opType()) continue;
         auto over = [&](float v) { return limit.engineCount(v) > limit.max; };
         float value = op.param(limit.param);
         bool found = over(value);
+        const OpKey* at = nullptr;
         if (!found && op.animated())
             for (const OpKey& key : op.keys)
                 if (over(key.value(limit.param))) {
                     value = key.value(limit.param);
                     found = true;
+                    at = &key;
                     break;
                 }
         if (!found) continue;
         const scenetext::OpInfo* info = findOp(category, limit.type);
         const std::string_view param = info->params[static_cast<std::size_t>(limit.param)];
         const bool dots = limit.engineCount == dotsDrawn;
-        return std::string(info->name) + " " + std::string(param) + "=" + formatValue(value) +
-               " is over the limit of " + std::to_string(dots ? limit.max / 8 : limit.max) + " (" +
-               std::string(limit.unit) + ")";
+        return RunawayCount{std::string(info->name) + " " + std::string(param) + "=" + formatValue(value) +
+                                " is over the limit of " + std::to_string(dots ? limit.max / 8 : limit.max) + " (" +
+                                std::string(limit.unit) + ")",
+                            at};
     }
     return std::nullopt;
 }
-
 
 }  // namespace orvane::scenetext

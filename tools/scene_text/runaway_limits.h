@@ -1,5 +1,6 @@
 // Runaway counts: a scene of a few bytes can ask for two billion dots or a grid of sixteen
-// million vertices, and a build or frame that never ends or exhausts memory. The table below
+// million vertices, and a build or frame that never ends or exhausts memory. (What a whole frame
+// draws is bounded by frame_cost.h.) The table below
 // holds what no real production needs (the demo's largest: a 32x16 sphere, 300 particles, 6
 // ring-blur copies, 4 glow copies); the tools refuse a scene over it unless `--no-limits` is
 // given, and lint warns about it.
@@ -26,8 +27,13 @@
 
 namespace orvane::scenetext {
 
-// "TEX_DOTS count=268435440 is over the limit of 262144 (x8 dots per operation)" for the first
-// value of `op` (its parameter or, when animated, a key's) over its limit; none when within.
-std::optional<std::string> runawayCount(NodeCategory category, const Operation& op);
+struct RunawayCount {
+    std::string message;          // "TEX_DOTS count=268435440 is over the limit of 262144 (x8 dots ...)"
+    const OpKey* key = nullptr;   // the key holding the value; null: the operation's own
+};
+
+// The first value of `op` (its parameter or, when animated, a key's) over its limit; none when
+// all are within.
+std::optional<RunawayCount> runawayCount(NodeCategory category, const Operation& op);
 
 }  // namespace orvane::scenetext

@@ -16,9 +16,12 @@
 #include "particles/particle_ops.h"
 #include "scene/clock_node.h"
 #include "scene/clock_ops.h"
+#include "scene/float_convert.h"
+#include "scene_text/frame_cost.h"
 #include "scene_text/lint_context.h"
 #include "scene_text/op_catalog.h"
 #include "scene_text/runaway_limits.h"
+#include "scene_text/value_format.h"
 #include "shading/light_ops.h"
 #include "texture/texture_ops.h"
 
@@ -168,10 +171,19 @@ void checkMeshNormals(LintContext& lint) {
 void checkRunawayCounts(LintContext& lint) {
     for (int c = 0; c < NODE_CATEGORY_COUNT; ++c)
         lint.forEachOp(static_cast<NodeCategory>(c), [&](const SceneNode&, const Operation& op, bool) {
-            if (auto message = runawayCount(static_cast<NodeCategory>(c), op))
-                lint.warn(&op, "runaway-count",
-                          *message + ": render, capture and the other tools refuse it without --no-limits");
+            if (auto count = runawayCount(static_cast<NodeCategory>(c), op))
+                lint.warn(count->key != nullptr ? static_cast<const void*>(count->key) : &op, "runaway-count",
+                          count->message + ": render, capture and the other tools refuse it without --no-limits");
         });
+}
+
+// The worst frame's triangles and full-screen passes (frame_cost.h); lint has no asset pack, so
+// mesh files count nothing here.
+void checkFrameCost(LintContext& lint) {
+    const auto breach = frameCostBreach(worstFrameCost(lint.document(), {}));
+    if (!breach) return;
+    lint.warn(lint.nodes(breach->node.category).get(breach->node.position), "frame-cost",
+              breach->message + ": render, capture and the other tools refuse it without --no-limits");
 }
 
 void checkRenderState(LintContext& lint) {
@@ -237,7 +249,8 @@ void checkReferences(LintContext& lint) {
 void checkParticleTexture(LintContext& lint) {
     lint.forEachOp(NodeCategory::Particles, [&](const SceneNode&, const Operation& op, bool) {
         if (op.opType() != PART_TEXTURE) return;
-        const SceneNode* texture = lint.nodes(NodeCategory::Texture).get(static_cast<int>(op.param(0)));
+        // Truncated as the engine reads it (1e10 or NaN names no texture, not undefined behaviour).
+        const SceneNode* texture = lint.nodes(NodeCategory::Texture).get(truncToInt32(op.param(0)));
         if (texture == nullptr || (texture->animOps.empty() && texture->buildOps.empty())) return;
         if (onlyOpType(texture->animOps, TEX_GLOW) && onlyOpType(texture->buildOps, TEX_GLOW))
             lint.warn(&op, "particle-alpha",
@@ -298,11 +311,12 @@ void checkLifetimes(LintContext& lint) {
 std::vector<LintWarning> lintScene(const CompileResult& compiled) {
     LintContext lint(compiled);
     for (void (*check)(LintContext&) :
-         {checkScaleZero,     checkAnimatedOps,   checkMeshNormals,     checkRenderState, checkText,
-          checkLensAspect,    checkReferences,    checkParticleTexture, checkUnusedNodes, checkLifetimes,
-          checkRunawayCounts, checkListPlacement, checkUnusedKeys,      checkOverridden,  checkCamerasChosen,
-          checkLightLimit,    checkNamedValues,   checkUnusedValues,    checkWordFields,  checkIgnoredValues,
-          checkResize,        checkTextureZero,   checkShaderTextures,  checkTextTexture, checkSelfReference})
+         {checkScaleZero,     checkAnimatedOps, checkMeshNormals,     checkRenderState,    checkText,
+          checkLensAspect,    checkReferences,  checkParticleTexture, checkUnusedNodes,    checkLifetimes,
+          checkRunawayCounts, checkFrameCost,   checkListPlacement,   checkUnusedKeys,     checkOverridden,
+          checkCamerasChosen, checkLightLimit,  checkNamedValues,     checkUnusedValues,   checkWordFields,
+          checkIgnoredValues, checkResize,      checkTextureZero,     checkShaderTextures, checkTextTexture,
+          checkSelfReference})
         check(lint);
     std::vector<LintWarning> warnings = lint.take();
     std::ranges::stable_sort(warnings, [](const LintWarning& a, const LintWarning& b) {
@@ -313,9 +327,9 @@ std::vector<LintWarning> lintScene(const CompileResult& compiled) {
 }
 
 std::string formatWarning(const LintWarning& warning, std::string_view file) {
-    const std::string& named = warning.place.file.empty() ? std::string(file) : warning.place.file;
-    return named + ':' + std::to_string(warning.place.line) + ':' + std::to_string(warning.place.column) +
-           ": warning: " + warning.place.message + " [" + warning.check + "]";
+    const std::string_view named = warning.place.file.empty() ? file : std::string_view(warning.place.file);
+    return printable(named) + ':' + std::to_string(warning.place.line) + ':' + std::to_string(warning.place.column) +
+           ": warning: " + printable(warning.place.message) + " [" + warning.check + "]";
 }
 
 std::vector<LintCheck> lintChecks() {
@@ -351,6 +365,7 @@ std::vector<LintCheck> lintChecks() {
         {"unused-camera", "a camera the clock never selects"},
         {"lifetime", "a node that ends before it starts"},
         {"runaway-count", "a count over the limits the tools refuse without --no-limits"},
+        {"frame-cost", "a frame drawing more triangles or full-screen passes than the tools accept"},
     };
 }
 

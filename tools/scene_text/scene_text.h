@@ -40,6 +40,7 @@
 // Names may be used before the node that carries them; tempo and let come before their use.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,12 +88,23 @@ std::optional<int> namedPosition(const CompileResult& compiled, NodeCategory cat
 // Reads the file an include names (the path as resolved) into `text`; false with `error`.
 using SourceReader = std::function<bool(const std::string& path, std::string& text, std::string& error)>;
 
+// What one compile reads through `include`, so that a few small files cannot ask for unbounded
+// time or memory (thirty 60-byte files that each include the next twice are a billion
+// includes). Each include counts, also of a file read before. Measured against the demo's own
+// scene (56 KiB in 13 files: an index including a texture file and 11 scenes, one deep), each
+// is far above what a production needs: the byte budget is the tool's limit for one scene file, so a
+// set of files may hold what one file may.
+struct IncludeLimits {
+    std::size_t depth = 32;                        // files open at once, the top file counted
+    std::size_t count = 1000;                      // includes read in all
+    std::size_t bytes = std::size_t{64} << 20;     // bytes of text in all, the top file's counted
+};
+
 // Text with no file behind it: `include` is an error.
 CompileResult compileSceneText(std::string_view text);
 // Text named `file`, whose includes `read` fetches (paths relative to `file`'s directory).
-CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read);
-// The file at `path` and the files it includes, from disk.
-CompileResult compileSceneFile(const std::string& path);
+CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read,
+                                 const IncludeLimits& limits = {});
 
 // Scene text for a document; compiling it gives the same document back.
 std::string decompileScene(const SceneDocument& document);

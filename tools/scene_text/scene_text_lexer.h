@@ -19,7 +19,10 @@ struct Token {
 // strings, '=', '{' and '}'; '#' starts a comment that runs to the end of the line.
 class Lexer {
 public:
-    explicit Lexer(std::string_view text) : text_(text) {}
+    // A UTF-8 byte order mark at the very start (editors on some systems write one) is skipped.
+    explicit Lexer(std::string_view text) : text_(text) {
+        if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    }
     Token next();
 
 private:

@@ -7,11 +7,19 @@
 // that, so a carried name is carried as a position. A `repeat` block is read once; its keys are
 // then copied for each further pass, with the time a hand would write there and their names
 // still to fill, so each made key is the key written out by hand.
+//
+// Includes do not recurse: the files being read are a stack of lexers, and the end of an
+// included file pops back to the token after its `include`. (Recursing through the parse
+// functions took several kilobytes of stack per level, far more under the sanitizers, so a
+// chain of a few thousand files overflowed the stack.) What one compile reads is bounded by
+// IncludeLimits.
 #include <algorithm>
-#include <deque>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "scene_text/key_repetition.h"
@@ -96,13 +104,25 @@ struct CarryOp {
 
 class Parser {
 public:
-    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo,
+    Parser(const SourceReader& read, const IncludeLimits& limits, SourceMap& sources, std::optional<Tempo>& tempo,
            std::vector<std::string>& included)
-        : read_(read), sources_(sources), tempo_(tempo), included_(included) {}
+        : read_(read), limits_(limits), sources_(sources), tempo_(tempo), included_(included) {}
 
     void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
-        sources_stack_.push_back(file);
-        parseSource(text, document);
+        open_.push_back(std::make_unique<OpenFile>(file, std::string(), text));
+        openPaths_.insert(file);
+        bytesRead_ = text.size();
+        advance();
+        for (;;) {
+            if (token_.kind == TokenKind::End) {
+                if (open_.size() == 1) break;
+                token_ = open_.back()->resume;  // the token after the include
+                openPaths_.erase(open_.back()->file);
+                open_.pop_back();
+                continue;
+            }
+            parseTopLevel(document);
+        }
         resolveNames();
         completeCarriedKeys();
     }
@@ -110,16 +130,15 @@ public:
 private:
     // ---- sources ------------------------------------------------------------------------
 
-    void parseSource(std::string_view text, SceneDocument& document) {
-        Lexer lexer(text);
-        Lexer* const outerLexer = lexer_;
-        const Token outerToken = token_;
-        lexer_ = &lexer;
-        advance();
-        while (token_.kind != TokenKind::End) parseTopLevel(document);
-        lexer_ = outerLexer;
-        token_ = outerToken;
-    }
+    // A file being read: its lexer over its text, and where the including file goes on.
+    struct OpenFile {
+        OpenFile(std::string path, std::string ownText, std::string_view view)
+            : file(std::move(path)), text(std::move(ownText)), lexer(text.empty() ? view : text) {}
+        std::string file;
+        std::string text;  // an included file's text (the top file's is the caller's)
+        Lexer lexer;
+        Token resume;  // the including file's next token
+    };
 
     void parseTopLevel(SceneDocument& document) {
         if (atAtom("include")) return parseInclude(document);
@@ -128,33 +147,56 @@ private:
         parseNode(document);
     }
 
-    void parseInclude(SceneDocument& document) {
+    // Opens the named file; the main loop reads it to its end and then goes on after the include.
+    void parseInclude(SceneDocument&) {
         advance();
-        if (token_.kind != TokenKind::String) fail(token_, "expected the file name in quotes after 'include'");
-        const std::string path = resolveInclude(file(), token_.text);
-        for (const std::string& open : sources_stack_)
-            if (open == path) fail(token_, "include cycle: " + chain() + " -> " + path);
+        const Token name = token_;
+        if (name.kind != TokenKind::String) fail(name, "expected the file name in quotes after 'include'");
+        if (name.text.empty()) fail(name, "the file name is empty");
+        if (name.text.find('\0') != std::string::npos) fail(name, "a file name cannot hold a zero byte");
+        const std::string path = resolveInclude(file(), name.text);
+        if (openPaths_.contains(path)) fail(name, "include cycle: " + chain() + " -> " + path);
+        if (open_.size() >= static_cast<std::size_t>(limits_.depth))
+            fail(name, "includes nested more than " + std::to_string(limits_.depth) + " deep (" + chain() + " -> " +
+                           path + ")");
+        if (included_.size() >= limits_.count)
+            fail(name, "more than " + std::to_string(limits_.count) + " includes in all" + chainSuffix());
         std::string text, error;
-        if (!read_(path, text, error)) fail(token_, "cannot include " + path + ": " + error + chainSuffix());
+        if (!read_(path, text, error)) fail(name, "cannot include " + path + ": " + error + chainSuffix());
+        if (bytesRead_ + text.size() > limits_.bytes)
+            fail(name, "cannot include " + path + " (" + std::to_string(text.size()) + " bytes): the scene and its " +
+                           "includes would hold more than " + std::to_string(limits_.bytes) + " bytes in all" +
+                           chainSuffix());
+        bytesRead_ += text.size();
         advance();
         included_.push_back(path);
-        texts_.push_back(std::move(text));
-        sources_stack_.push_back(path);
-        parseSource(texts_.back(), document);
-        sources_stack_.pop_back();
+        auto opened = std::make_unique<OpenFile>(path, std::move(text), std::string_view());
+        opened->resume = token_;
+        openPaths_.insert(path);
+        open_.push_back(std::move(opened));
+        advance();
     }
 
-    // "a.txt -> b.txt -> c.txt": the files being read, outermost first.
+    // "a.txt -> b.txt -> c.txt": the files being read, outermost first; a long chain keeps its
+    // first and last few files so the message stays one readable line.
     std::string chain() const {
+        constexpr std::size_t ENDS = 3;
         std::string text;
-        for (const std::string& open : sources_stack_) text += (text.empty() ? "" : " -> ") + open;
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            if (i == ENDS && open_.size() > 2 * ENDS + 1) {
+                text += " -> ... (" + std::to_string(open_.size() - 2 * ENDS) + " more)";
+                i = open_.size() - ENDS - 1;
+                continue;
+            }
+            text += (text.empty() ? "" : " -> ") + open_[i]->file;
+        }
         return text;
     }
     std::string chainSuffix() const {
-        return sources_stack_.size() > 1 ? " (include chain: " + chain() + ")" : std::string();
+        return open_.size() > 1 ? " (include chain: " + chain() + ")" : std::string();
     }
 
-    const std::string& file() const { return sources_stack_.back(); }
+    const std::string& file() const { return open_.back()->file; }
     TextError here() const { return TextError{token_.line, token_.column, {}, file()}; }
 
     // ---- tempo and named values -----------------------------------------------------------
@@ -173,7 +215,8 @@ private:
                 } else if (index == 1) {
                     tempo.offset = *number;
                 } else {
-                    if (*number != static_cast<int>(*number) || *number < 1.0 || *number > 64.0)
+                    // The range first: converting 1e10 to int is undefined.
+                    if (!(*number >= 1.0 && *number <= 64.0) || *number != std::floor(*number))
                         fail(value, "beats_per_bar must be a whole number from 1 to 64");
                     tempo.beatsPerBar = *number;
                 }
@@ -215,15 +258,16 @@ private:
 
     // ---- tokens -------------------------------------------------------------------------
     void advance() {
-        token_ = lexer_->next();
+        token_ = open_.back()->lexer.next();
         if (token_.kind == TokenKind::Error) fail(token_, token_.text);
     }
 
-    [[noreturn]] void fail(const Token& at, std::string message) {
-        throw ParseError{TextError{at.line, at.column, std::move(message), file()}};
+    // Messages quote the input: its control bytes are escaped here, once for every message.
+    [[noreturn]] void fail(const Token& at, const std::string& message) {
+        throw ParseError{TextError{at.line, at.column, printable(message), file()}};
     }
-    [[noreturn]] static void failAt(const TextError& at, std::string message) {
-        throw ParseError{TextError{at.line, at.column, std::move(message), at.file}};
+    [[noreturn]] static void failAt(const TextError& at, const std::string& message) {
+        throw ParseError{TextError{at.line, at.column, printable(message), at.file}};
     }
 
     static std::string describe(const Token& t) {
@@ -711,14 +755,15 @@ private:
     }
 
     const SourceReader& read_;
+    const IncludeLimits limits_;
     SourceMap& sources_;
     std::optional<Tempo>& tempo_;
     std::vector<std::string>& included_;
     TextError tempoPlace_;
-    Lexer* lexer_ = nullptr;
     Token token_;
-    std::vector<std::string> sources_stack_;  // the files being read, outermost first
-    std::deque<std::string> texts_;           // included texts, alive while their tokens are read
+    std::vector<std::unique_ptr<OpenFile>> open_;  // the files being read, outermost first
+    std::set<std::string> openPaths_;              // their paths, for the cycle check
+    std::size_t bytesRead_ = 0;                    // the top file's and every included file's
     std::map<std::string, NamedNode> names_;
     std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
     std::vector<NameUse> uses_;
@@ -727,10 +772,11 @@ private:
 
 }  // namespace
 
-CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read) {
+CompileResult compileSceneSource(std::string_view text, const std::string& file, const SourceReader& read,
+                                 const IncludeLimits& limits) {
     CompileResult result;
     try {
-        Parser parser(read, result.sources, result.tempo, result.included);
+        Parser parser(read, limits, result.sources, result.tempo, result.included);
         parser.parseFile(text, file, result.document);
         result.ok = true;
     } catch (const ParseError& e) {

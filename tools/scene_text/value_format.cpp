@@ -23,6 +23,22 @@ std::string formatWord(std::uint32_t bits) {
     return formatFloat(value);
 }
 
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        out += escaped;
+    }
+    return out;
+}
+
 static std::optional<std::uint32_t> parseHex(std::string_view digits) {
     std::uint32_t bits = 0;
     if (digits.empty() || digits.size() > 8) return std::nullopt;

@@ -24,6 +24,11 @@ std::string formatWord(std::uint32_t bits);
 // is not a value or the decimal is outside the float range.
 std::optional<std::uint32_t> parseWord(std::string_view text);
 
+// The text with its control bytes (0x00-0x1F and 0x7F) written as \xNN, for messages that quote
+// input: a file's bytes must not reach the terminal as escape sequences or line breaks. Other
+// bytes (UTF-8 included) pass as they are, so printable text is unchanged.
+std::string printable(std::string_view text);
+
 // A non-negative decimal or 0x hex integer up to `max`; empty otherwise.
 std::optional<std::uint32_t> parseUnsigned(std::string_view text, std::uint32_t max);
 

@@ -39,13 +39,14 @@ namespace {
 
 constexpr std::string_view CAPTURE_USAGE =
     R"(usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]
-                           [--frame WxH] [--from S] [--to S]
+                           [--frame WxH] [--from T] [--to T]
                            (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])
 
 Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,
 1024x768, 0 to 145 s), so every capture of the same content is the same. SCENE is a binary
 scene script, or scene text when its name ends in .txt; without it the demo linked into
-this tool is captured. A --from/--to range that holds no frame is a usage error.
+this tool is captured. --from and --to take seconds, or BAR:BEAT (e.g. 17:1) when SCENE
+is scene text that declares a tempo. A range that holds no frame is a usage error.
 
   OUT.mp4   H.264 (yuv420p) with the music as AAC, through ffmpeg
   OUT.mkv   H.264 with the Ogg Vorbis music as it is
@@ -135,7 +136,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     o.check = parsed.flag("check");
     double number = 0;
     if (const std::string* v = parsed.option("fps")) {
-        if (!parseNumber(*v, number) || number < 1 || number > 1000 || number != static_cast<int>(number))
+        // The range first: converting NaN or 1e30 to int is undefined.
+        if (!parseNumber(*v, number) || !(number >= 1 && number <= 1000) || number != std::floor(number))
             return usageError(command, "--fps takes a whole number of frames per second (1-1000)", err);
         o.fps = static_cast<int>(number);
     }
@@ -147,25 +149,11 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
         if (o.frameWidth < o.width || o.frameHeight < o.height)
             return usageError(command, "--frame must be at least the --size of the picture", err);
     }
-    if (const std::string* v = parsed.option("from"); v != nullptr && !parseNumber(*v, o.from))
-        return usageError(command, "--from takes seconds", err);
-    if (const std::string* v = parsed.option("to"); v != nullptr && !parseNumber(*v, o.to))
-        return usageError(command, "--to takes seconds", err);
     if (const std::string* v = parsed.option("hash-every")) {
         if (!parseNumber(*v, number) || !(number >= 1 && number <= 1e9))
             return usageError(command, "--hash-every takes a frame count (1 to 1e9)", err);
         o.hashEvery = static_cast<long>(number);
     }
-    o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
-    if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
-    // The frames rendered are exactly the ones this check counts (framesInRange), so a range
-    // that passes holds at least one frame.
-    const FrameRange frames = framesInRange(o.from, o.to, o.fps);
-    if (frames.count == 0)
-        return usageError(command,
-                          "--from to --to holds no frame at " + std::to_string(o.fps) + " fps (frame k shows k/" +
-                              std::to_string(o.fps) + " s)",
-                          err);
     if (const std::string* v = parsed.option('o')) o.output = *v;
     if (o.output.empty() && !o.check)
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
@@ -179,6 +167,19 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     SceneContent content;
     if (const int code = commandContent(parsed, command, files, content, err); code != 0) return code;
     std::string error, ignoredError;
+    // The range is read after the scene: BAR:BEAT needs the tempo scene text declares.
+    if (!timeOption(parsed, "from", files, o.from, error) || !timeOption(parsed, "to", files, o.to, error))
+        return usageError(command, error, err);
+    o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
+    if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
+    // The frames rendered are exactly the ones this check counts (framesInRange), so a range
+    // that passes holds at least one frame.
+    const FrameRange frames = framesInRange(o.from, o.to, o.fps);
+    if (frames.count == 0)
+        return usageError(command,
+                          "--from to --to holds no frame at " + std::to_string(o.fps) + " fps (frame k shows k/" +
+                              std::to_string(o.fps) + " s)",
+                          err);
 
     const bool toDirectory = !o.check && isDirectoryOutput(o.output);
     if (toDirectory && mkdir(o.output.c_str(), 0777) != 0 && errno != EEXIST)

@@ -1,8 +1,11 @@
 // orvane-tool play: the development player in a window. This file is the key and event loop
 // around Player (player.h), which holds all of the player's behaviour.
 #include <GL/gl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -40,7 +43,8 @@ from their current state. The music restarts at the new time.
 When SCENE or PACK.pak changes on disk (checked twice a second) the scene is loaded and
 built again at the current time. A scene that does not load keeps the previous one playing
 (or a black frame) and shows the error on the overlay and on stderr; fix the file and it
-reloads. The music is read once.
+reloads. The music is read once. A SCENE, PACK.pak or M.ogg that does not exist when play
+starts is an error (exit code 1) before any window opens.
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
@@ -108,6 +112,12 @@ int runPlay(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
         options.scenePath = parsed.positional[0];
         if (const std::string* v = parsed.option("pack")) options.packPath = *v;
         if (const std::string* v = parsed.option("music")) options.musicPath = *v;
+        // A file that is not there is a mistake, not a scene still being written: say so and end
+        // before any window opens. (A scene that does not load is shown and waited on instead.)
+        for (const std::string* path : {&options.scenePath, &options.packPath, &options.musicPath}) {
+            struct stat st {};
+            if (!path->empty() && stat(path->c_str(), &st) != 0) return inputError(*path, std::strerror(errno), err);
+        }
     }
 
     std::string error;

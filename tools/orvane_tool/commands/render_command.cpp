@@ -42,7 +42,6 @@ constexpr OptionRule RENDER_OPTIONS[] = {
 int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     double time = 0, fps = 60;
     int width = 640, height = 480;
-    const std::string& t = *parsed.option("time");  // a required option: given
     if (const std::string* v = parsed.option("fps");
         v != nullptr && (!parseNumber(*v, fps) || !(fps >= 1 && fps <= 1000)))
         return usageError(command, "--fps takes frames per second (1-1000)", err);
@@ -57,11 +56,8 @@ int runRender(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     if (const int code = commandContent(parsed, command, files, content, err); code != 0) return code;
     std::string error;
     // --time is read after the scene: BAR:BEAT needs the tempo scene text declares.
-    if (!parseTime(t, files, time, error) || !(time >= 0 && time <= DEMO_END_TIME))
-        return usageError(command,
-                          "--time takes seconds (or BAR:BEAT with a tempo) from 0 to 145 s" +
-                              (error.empty() ? std::string() : ": " + error),
-                          err);
+    if (!timeOption(parsed, "time", files, time, error)) return usageError(command, error, err);
+    if (!(time >= 0 && time <= DEMO_END_TIME)) return usageError(command, "--time must lie in 0 to 145 s", err);
 
     if (!openRenderContext(width, height, error)) {
         err << "orvane-tool render: " << error << '\n';

@@ -23,11 +23,12 @@ namespace {
 
 constexpr std::string_view SHEET_USAGE =
     R"(usage: orvane-tool sheet [SCENE [--pack PACK.pak] [--music M.ogg]] [--every S] [--size WxH]
-                         [--columns N] [--fps F] [--from S] [--to S] -o SHEET.png
+                         [--columns N] [--fps F] [--from T] [--to T] -o SHEET.png
 
 Renders a still every S seconds (default 5) from --from to --to (default 0 to 145 s) at
 WxH (default 160x120) and lays them out N to a row (default 6), each labelled with its
-time and, when SCENE is scene text with a tempo, its bar:beat. One pass runs the clock
+time and, when SCENE is scene text with a tempo, its bar:beat (--from and --to then take
+BAR:BEAT too, e.g. 17:1). One pass runs the clock
 in fixed steps of 1/F seconds (default 60) and draws the frames as render does, so each
 still is the frame `render --time T --fps F --size WxH` gives. SCENE is a binary scene
 script, or scene text when its name ends in .txt; without it the demo linked into this
@@ -43,12 +44,6 @@ struct SheetOptions {
     int width = 160, height = 120, columns = 6;
     std::string output;
 };
-
-// The tempo of a scene text file, for the labels; none for a binary script or the built-in demo.
-std::optional<scenetext::Tempo> sceneTempo(const ParsedArgs& args) {
-    if (args.positional.empty() || !isSceneText(args.positional[0])) return std::nullopt;
-    return scenetext::compileSceneFile(args.positional[0]).tempo;
-}
 
 int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
     SheetOptions o;
@@ -66,19 +61,21 @@ int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream&
             return usageError(command, "--columns takes a whole number from 1 to 64", err);
         o.columns = static_cast<int>(number);
     }
-    if (const std::string* v = parsed.option("from"); v != nullptr && !parseNumber(*v, o.from))
-        return usageError(command, "--from takes seconds", err);
-    if (const std::string* v = parsed.option("to"); v != nullptr && !parseNumber(*v, o.to))
-        return usageError(command, "--to takes seconds", err);
-    if (!(o.from >= 0.0 && o.from <= o.to && o.to <= DEMO_END_TIME))
-        return usageError(command, "--from and --to must lie in 0 to 145 s, --from not after --to", err);
     if (const std::string* v = parsed.option('o')) o.output = *v;
     if (o.output.empty()) return usageError(command, "-o SHEET.png is required", err);
 
     LoadedContent files;
     SceneContent content;
     if (const int code = commandContent(parsed, command, files, content, err); code != 0) return code;
-    const std::optional<scenetext::Tempo> tempo = sceneTempo(parsed);
+    std::string error;
+    // Read after the scene: BAR:BEAT needs the tempo scene text declares.
+    if (!timeOption(parsed, "from", files, o.from, error) || !timeOption(parsed, "to", files, o.to, error))
+        return usageError(command, error, err);
+    if (!(o.from >= 0.0 && o.from <= o.to && o.to <= DEMO_END_TIME))
+        return usageError(command, "--from and --to must lie in 0 to 145 s, --from not after --to", err);
+    // The labels' tempo is the one the scene was compiled with: the scene is read once (a second
+    // read would wait for a second writer on a pipe, and could see another file).
+    const std::optional<scenetext::Tempo>& tempo = files.tempo;
 
     std::vector<double> times;
     for (int k = 0; o.from + k * o.every <= o.to + 1e-9; ++k) times.push_back(o.from + k * o.every);
@@ -87,7 +84,6 @@ int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream&
     if (static_cast<long>(layout.width()) * layout.height() > 16384L * 16384L)
         return usageError(command, "the sheet would be larger than 16384x16384: use a larger --every or --size", err);
 
-    std::string error;
     if (!openRenderContext(o.width, o.height, error)) {
         err << "orvane-tool sheet: " << error << '\n';
         return 1;

@@ -32,13 +32,13 @@ bool PlayerSource::load(LoadedContent& content, std::string& error) {
     // Known only once compiled; a change between reading and this stamp waits for the next one.
     included.clear();
     for (const std::string& path : loaded.included) included.emplace_back(path, stampOf(path));
-    // Runaway counts are refused as render refuses them; the previous scene keeps playing.
+    // Runaway counts and frame cost are refused as render refuses them; the previous scene keeps
+    // playing.
     if (sceneLimitsEnabled()) {
         const scenetext::DocumentRead read = scenetext::readSceneDocument(loaded.script);
-        if (const auto breach = findLimitBreach(read.document)) {
-            std::string text, ignored;
-            if (isSceneText(scene)) readSceneTextFile(scene, text, ignored);
-            error = describeBreach(scene, text, *breach);
+        const scenetext::SceneDocument& document = loaded.compiled ? loaded.compiled->document : read.document;
+        if (const auto breach = findLimitBreach(document, loaded.pack)) {
+            error = describeBreach(scene, *breach, loaded.compiled ? &loaded.compiled->sources : nullptr);
             return false;
         }
     }

@@ -59,17 +59,17 @@ std::unique_ptr<CommandScene> loadCommandScene(const ParsedArgs& args, const Too
         script = readScriptFile(scenePath, Strictness::AllowTrailing, err);
         if (!script) return nullptr;
     }
-    // Runaway counts are refused before the build (the text's lines are read again to name them).
-    {
-        const scenetext::DocumentRead read = scenetext::readSceneDocument(script->bytes);
-        std::string sceneText, readError;
-        if (isSceneText(scenePath) && sceneLimitsEnabled() && findLimitBreach(read.document))
-            readSceneTextFile(scenePath, sceneText, readError);
-        if (checkSceneLimits(scenePath, sceneText, read.document, err) != 0) return nullptr;
-    }
     if (const std::string* packPath = args.option(std::string_view("pack"))) {
         scene->pack = readPackFile(*packPath, err);
         if (!scene->pack) return nullptr;
+    }
+    // Runaway counts and frame cost are refused before the build (scene text named by its lines).
+    if (text.compiled) {
+        if (checkSceneLimits(scenePath, text.compiled->document, &text.compiled->sources, scene->packBytes(), err) != 0)
+            return nullptr;
+    } else if (checkSceneLimits(scenePath, scenetext::readSceneDocument(script->bytes).document, nullptr,
+                                scene->packBytes(), err) != 0) {
+        return nullptr;
     }
     loadScene(script->bytes, scene->registry, scene->clock, makeSceneNode);
     const int count = scene->registry.list(category).count();

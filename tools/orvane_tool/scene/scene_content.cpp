@@ -11,6 +11,7 @@
 #include "orvane_tool/scene/scene_limits.h"
 #include "orvane_tool/scene/script_file.h"
 #include "scene_text/scene_text.h"
+#include "scene_text/value_format.h"
 
 namespace orvane::tool {
 namespace {
@@ -48,14 +49,17 @@ bool loadSceneFiles(const std::string& scenePath, const std::string& packPath, c
     if (!readInto(scenePath, loaded.script, error, SCENE_INPUT_MAX)) return false;
     if (isSceneText(scenePath)) {
         const std::string_view text(reinterpret_cast<const char*>(loaded.script.data()), loaded.script.size());
-        const scenetext::CompileResult compiled =
-            scenetext::compileSceneSource(text, scenePath, readSceneTextFile);
+        auto result = std::make_shared<scenetext::CompileResult>(
+            scenetext::compileSceneSource(text, scenePath, readSceneTextFile));
+        const scenetext::CompileResult& compiled = *result;
         if (!compiled.ok) {
             const std::string& file = compiled.error.file.empty() ? scenePath : compiled.error.file;
-            errorPath = file + ':' + std::to_string(compiled.error.line) + ':' + std::to_string(compiled.error.column);
+            errorPath = scenetext::printable(file) + ':' + std::to_string(compiled.error.line) + ':' +
+                        std::to_string(compiled.error.column);
             error = compiled.error.message;
             return false;
         }
+        loaded.compiled = std::move(result);
         loaded.script = scenetext::writeSceneScript(compiled.document);
         loaded.tempo = compiled.tempo;
         loaded.included = compiled.included;
@@ -100,11 +104,10 @@ int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedCon
             !problem.empty())
             return inputError(scene, problem, err);
     }
-    // Runaway counts, named by line in scene text (read again: only the compiled script is kept).
-    std::vector<std::byte> text;
-    if (sceneLimitsEnabled() && isText && findLimitBreach(read.document)) readInto(scene, text, error, SCENE_INPUT_MAX);
-    const std::string_view sceneText(reinterpret_cast<const char*>(text.data()), text.size());
-    if (checkSceneLimits(scene, sceneText, read.document, err) != 0) return 1;
+    // Runaway counts and frame cost, named by file and line in scene text.
+    const scenetext::SourceMap* sources = files.compiled ? &files.compiled->sources : nullptr;
+    const scenetext::SceneDocument& document = files.compiled ? files.compiled->document : read.document;
+    if (checkSceneLimits(scene, document, sources, files.pack, err) != 0) return 1;
     if (pack != nullptr && !readPackEntries(files.pack, error))
         return inputError(*pack, error + " (the file is " + std::to_string(files.pack.size()) + " bytes)", err);
     content = files.view();
@@ -115,6 +118,14 @@ bool parseTime(const std::string& text, const LoadedContent& files, double& seco
     const auto parsed = scenetext::parseTimeArgument(text, files.tempo ? &*files.tempo : nullptr, error);
     if (parsed) seconds = *parsed;
     return parsed.has_value();
+}
+
+bool timeOption(const ParsedArgs& args, std::string_view name, const LoadedContent& files, double& seconds,
+                std::string& error) {
+    const std::string* text = args.option(name);
+    if (text == nullptr || parseTime(*text, files, seconds, error)) return true;
+    error = "--" + std::string(name) + " takes seconds, or BAR:BEAT when the scene text declares a tempo: " + error;
+    return false;
 }
 
 bool parseNumber(const std::string& text, double& value) {

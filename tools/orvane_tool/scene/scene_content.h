@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct LoadedContent {
     std::optional<scenetext::Tempo> tempo;  // the tempo scene text declares, for bar:beat times
     std::vector<std::string> included;      // the files scene text includes (for live reload)
     std::map<std::string, std::pair<NodeCategory, int>, std::less<>> names;  // node name -> kind, position
+    // Scene text's compile, whose source map names the file and line of what a message is about.
+    std::shared_ptr<const scenetext::CompileResult> compiled;
     SceneContent view() const { return {script, pack, music}; }
 };
 
@@ -44,6 +47,11 @@ int commandContent(const ParsedArgs& args, const ToolCommand& command, LoadedCon
 
 // A time argument: seconds, or BAR:BEAT when the content has a tempo. False with `error` set.
 bool parseTime(const std::string& text, const LoadedContent& files, double& seconds, std::string& error);
+// The time option `name` (--time, --from, --to) read by parseTime, once the content is loaded
+// (BAR:BEAT needs its tempo); `seconds` is left as it is when the option is not given. False
+// with `error` set to the usage message ("--from takes seconds, or BAR:BEAT ...: why").
+bool timeOption(const ParsedArgs& args, std::string_view name, const LoadedContent& files, double& seconds,
+                std::string& error);
 
 // A whole decimal number or decimal fraction, nothing after it.
 bool parseNumber(const std::string& text, double& value);

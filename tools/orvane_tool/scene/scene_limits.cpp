@@ -1,36 +1,28 @@
 #include "orvane_tool/scene/scene_limits.h"
 
-#include <cstdio>
 #include <ostream>
 
-#include "scene_text/op_catalog.h"
+#include "scene_text/frame_cost.h"
 #include "scene_text/runaway_limits.h"
-#include "scene_text/scene_text.h"
-#include "scene_text/scene_text_lexer.h"
+#include "scene_text/value_format.h"
 
 namespace orvane::tool {
 namespace {
 
 bool limitsEnabled = true;
 
-bool isCategoryKeyword(std::string_view word) {
-    for (int c = 0; c < NODE_CATEGORY_COUNT; ++c)
-        if (word == scenetext::categoryKeyword(static_cast<NodeCategory>(c))) return true;
-    return false;
-}
-
-}  // namespace
-
-std::optional<LimitBreach> findLimitBreach(const scenetext::SceneDocument& document) {
+std::optional<LimitBreach> countBreach(const scenetext::SceneDocument& document) {
     for (int c = 0; c < NODE_CATEGORY_COUNT; ++c) {
         const auto category = static_cast<NodeCategory>(c);
         int record = 0;
         for (const SceneNode& node : document.list(category)) {
-            for (const bool anim : {true, false}) {
+            for (const int list : {0, 1}) {
                 int index = 0;
-                for (const Operation& op : anim ? node.animOps : node.buildOps) {
-                    if (auto message = scenetext::runawayCount(category, op))
-                        return LimitBreach{category, record, anim, index, std::move(*message)};
+                for (const Operation& op : list == 0 ? node.animOps : node.buildOps) {
+                    if (auto count = scenetext::runawayCount(category, op)) {
+                        const void* item = count->key != nullptr ? static_cast<const void*>(count->key) : &op;
+                        return LimitBreach{category, record, list, index, item, std::move(count->message)};
+                    }
                     ++index;
                 }
             }
@@ -40,54 +32,41 @@ std::optional<LimitBreach> findLimitBreach(const scenetext::SceneDocument& docum
     return std::nullopt;
 }
 
-int breachLine(std::string_view sceneText, const LimitBreach& breach) {
-    // Walks the blocks as the compiler does: "KIND ... {" at depth 0, "anim {"/"build {" at
-    // depth 1, operations at depth 2 (an operation's name, or "op N", not after '=').
-    scenetext::Lexer lexer(sceneText);
-    int depth = 0, records = -1, operations = -1;
-    bool inCategory = false, inList = false, afterEquals = false;
-    for (scenetext::Token token = lexer.next();
-         token.kind != scenetext::TokenKind::End && token.kind != scenetext::TokenKind::Error; token = lexer.next()) {
-        const bool atom = token.kind == scenetext::TokenKind::Atom && !afterEquals;
-        afterEquals = token.kind == scenetext::TokenKind::Equals;
-        if (token.kind == scenetext::TokenKind::Open) ++depth;
-        if (token.kind == scenetext::TokenKind::Close) {
-            if (depth == 2) inList = false;
-            --depth;
-        }
-        if (!atom) continue;
-        if (depth == 0 && isCategoryKeyword(token.text)) {
-            inCategory = token.text == scenetext::categoryKeyword(breach.category);
-            if (inCategory) ++records;
-        } else if (depth == 1 && inCategory && records == breach.record) {
-            inList = token.text == (breach.animList ? "anim" : "build");
-            operations = inList ? -1 : operations;
-        } else if (depth == 2 && inList && records == breach.record &&
-                   (token.text == "op" || scenetext::findOpByName(breach.category, token.text) != nullptr)) {
-            if (++operations == breach.operation) return token.line;
-        }
-    }
-    return 0;
+}  // namespace
+
+std::optional<LimitBreach> findLimitBreach(const scenetext::SceneDocument& document, std::span<const std::byte> pack) {
+    if (auto breach = countBreach(document)) return breach;
+    auto frame = scenetext::frameCostBreach(scenetext::worstFrameCost(document, pack));
+    if (!frame) return std::nullopt;
+    const auto [category, record] = frame->node;
+    return LimitBreach{category, record, -1, 0, document.list(category).get(record), std::move(frame->message)};
 }
 
-std::string describeBreach(const std::string& path, std::string_view sceneText, const LimitBreach& breach) {
-    const int line = sceneText.empty() ? 0 : breachLine(sceneText, breach);
-    std::string where = line > 0 ? path + ":" + std::to_string(line) + ": "
-                                 : path + ": " + std::string(scenetext::categoryKeyword(breach.category)) + " " +
-                                       std::to_string(breach.record) + ", " + (breach.animList ? "anim" : "build") +
-                                       " operation " + std::to_string(breach.operation) + ": ";
-    return where + breach.message + "; --no-limits builds it anyway";
+std::string describeBreach(const std::string& path, const LimitBreach& breach, const scenetext::SourceMap* sources) {
+    const std::string lift = breach.message + "; --no-limits builds it anyway";
+    if (sources != nullptr)
+        if (const auto it = sources->places.find(breach.item); it != sources->places.end()) {
+            scenetext::TextError place = it->second;
+            place.message = lift;
+            return scenetext::formatTextError(place, path);
+        }
+    std::string where = path + ": " + std::string(scenetext::categoryKeyword(breach.category)) + " " +
+                        std::to_string(breach.record);
+    if (breach.list >= 0)
+        where += std::string(", ") + (breach.list == 0 ? "anim" : "build") + " operation " +
+                 std::to_string(breach.operation);
+    return scenetext::printable(where) + ": " + lift;
 }
 
 bool sceneLimitsEnabled() { return limitsEnabled; }
 void setSceneLimitsEnabled(bool enabled) { limitsEnabled = enabled; }
 
-int checkSceneLimits(const std::string& path, std::string_view sceneText, const scenetext::SceneDocument& document,
-                     std::ostream& err) {
+int checkSceneLimits(const std::string& path, const scenetext::SceneDocument& document,
+                     const scenetext::SourceMap* sources, std::span<const std::byte> pack, std::ostream& err) {
     if (!limitsEnabled) return 0;
-    const auto breach = findLimitBreach(document);
+    const auto breach = findLimitBreach(document, pack);
     if (!breach) return 0;
-    err << describeBreach(path, sceneText, *breach) << '\n';
+    err << describeBreach(path, *breach, sources) << '\n';
     return 1;
 }
 
