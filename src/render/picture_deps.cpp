@@ -60,6 +60,7 @@ bool mayReadCapture(const CameraNode& camera) {
 }
 
 // The times where what a frame may read can change, on the timeline [0, DEMO_END_TIME], sorted.
+// Between two of them the answers hold for every time.
 std::vector<float> cutTimes(const NodeRegistry& registry, const Operation* cameraChoice) {
     std::vector<float> cuts{0.0f, DEMO_END_TIME};
     const auto keyTimes = [&cuts](const Operation* op) {
@@ -78,8 +79,9 @@ std::vector<float> cutTimes(const NodeRegistry& registry, const Operation* camer
     return cuts;
 }
 
+// Joins a span to the last when no float time lies between them.
 void addSpan(TimeSpans& spans, float start, float end) {
-    if (!spans.empty() && spans.back().end == start)
+    if (!spans.empty() && std::nextafter(spans.back().end, DEMO_END_TIME + 1.0f) >= start)
         spans.back().end = end;
     else
         spans.push_back({start, end});
@@ -120,8 +122,15 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
             deps.captureMeshes.push_back({node.startTime, node.endTime});
     // The clock is evaluated at every frame, whatever its own lifetime.
     const Operation* cameraChoice = lastEnabled(clock.animOps, CLOCK_CAMERA);
+    // Each cut time on its own (a key's time still takes the value before it, a node is live at
+    // both ends), then the float times strictly between it and the next.
     const std::vector<float> cuts = cutTimes(registry, cameraChoice);
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) judgeStretch(registry, cameraChoice, cuts[k], cuts[k + 1], deps);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        judgeStretch(registry, cameraChoice, cuts[k], cuts[k], deps);
+        if (k + 1 == cuts.size()) break;
+        const float from = std::nextafter(cuts[k], cuts[k + 1]), to = std::nextafter(cuts[k + 1], cuts[k]);
+        if (from <= to) judgeStretch(registry, cameraChoice, from, to, deps);
+    }
     return deps;
 }
 

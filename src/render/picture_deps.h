@@ -11,8 +11,8 @@
 // frames were drawn) and GL state (which a frame drawn for its state alone sets all the same).
 //
 // The timeline is cut where what a frame may read can change (node starts and ends, the
-// clock's and the cameras' key times), and each stretch, both ends included, is judged on
-// every value the key-frames may give there. The answers are conservative: "no" is always
+// clock's and the cameras' key times); each cut time, and each stretch between two, is judged
+// on every value the key-frames may give there. The answers are conservative: "no" is always
 // true, "may" may be more than needed.
 #pragma once
 
