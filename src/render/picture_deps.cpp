@@ -60,7 +60,6 @@ bool mayReadCapture(const CameraNode& camera) {
 }
 
 // The times where what a frame may read can change, on the timeline [0, DEMO_END_TIME], sorted.
-// Between two of them the answers hold for every time.
 std::vector<float> cutTimes(const NodeRegistry& registry, const Operation* cameraChoice) {
     std::vector<float> cuts{0.0f, DEMO_END_TIME};
     const auto keyTimes = [&cuts](const Operation* op) {
@@ -113,6 +112,10 @@ void judgeStretch(const NodeRegistry& registry, const Operation* cameraChoice, f
     if (reader) addSpan(deps.unclearedReader, from, to);
 }
 
+bool within(const TimeSpans& spans, float t) {
+    return std::any_of(spans.begin(), spans.end(), [t](const TimeSpan& s) { return s.start <= t && t <= s.end; });
+}
+
 }  // namespace
 
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock) {
@@ -132,10 +135,6 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
         if (from <= to) judgeStretch(registry, cameraChoice, from, to, deps);
     }
     return deps;
-}
-
-bool within(const TimeSpans& spans, float t) {
-    return std::any_of(spans.begin(), spans.end(), [t](const TimeSpan& s) { return s.start <= t && t <= s.end; });
 }
 
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t) {

@@ -38,7 +38,6 @@ struct PictureDeps {
 
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock);
 
-bool within(const TimeSpans& spans, float t);
 // A mesh that may wear the capture texture is live at t or at a later time.
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t);
 
