@@ -8,15 +8,16 @@
 // BM_render_late_vs_early/SCENE: for every test scene (tests/scenes/*.txt) and the demo, what
 // `render --time T` does at 640x480 and 60 fps (open the rendering context, build the scene,
 // fast-forward to T, read the picture back, close) at T = 0.5 s and at every 2.5 s from 2.5 to
-// 145 s; it prints each time's cost over the cost at 0.5 s and reports the worst ("ratio",
-// measured again twice at the worst time, median of the three, against the median of three
-// early runs). Takes minutes; run it alone on a quiet machine:
+// 145 s; it prints each time's cost over the cost at 0.5 s and reports the worst, measured
+// again twice (medians of three against the median of three early runs). The cost is the
+// processor time of every thread of the process, which a shared machine disturbs far less than
+// the wall time (reported beside it). Takes minutes:
 //   build/bench/orvane_bench --benchmark_filter=BM_render_late_vs_early
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -64,10 +65,20 @@ BENCHMARK(BM_render_at_frame_drawing_every_frame)
 
 // ---- late against early, per scene ----
 
-// Seconds `render --time T` spends in this process, from opening the context to closing it.
-double renderCommandSeconds(const SceneContent& content, double t, std::string& error) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!openRenderContext(W, H, error)) return -1.0;
+struct Cost {
+    double wall = 0.0, cpu = 0.0;  // seconds; cpu: every thread of the process (the rasteriser's too)
+};
+
+double seconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// What `render --time T` spends in this process, from opening the context to closing it.
+Cost renderCommandCost(const SceneContent& content, double t, std::string& error) {
+    const double wall = seconds(CLOCK_MONOTONIC), cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    if (!openRenderContext(W, H, error)) return {-1.0, -1.0};
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(W) * H * 4);
     {
         SceneSession session(content);
@@ -75,13 +86,14 @@ double renderCommandSeconds(const SceneContent& content, double t, std::string& 
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }
     closeRenderContext();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds(CLOCK_MONOTONIC) - wall, seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu};
 }
 
-double median3(const SceneContent& content, double t, std::string& error) {
-    std::vector<double> runs;
-    for (int i = 0; i < 3; ++i) runs.push_back(renderCommandSeconds(content, t, error));
-    std::sort(runs.begin(), runs.end());
+// The median of three runs, by processor time (which a busy machine disturbs far less).
+Cost median3(const SceneContent& content, double t, std::string& error) {
+    std::vector<Cost> runs;
+    for (int i = 0; i < 3; ++i) runs.push_back(renderCommandCost(content, t, error));
+    std::sort(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
     return runs[1];
 }
 
@@ -99,25 +111,29 @@ void BM_render_late_vs_early(benchmark::State& state, const std::string& scene) 
     }
     const SceneContent content = files.view();
     for (auto _ : state) {
-        const double early = median3(content, 0.5, error);
-        double worst = 0.0, worstTime = 0.5;
-        std::printf("%s: 0.5 s costs %.0f ms; T/ratio:", scene.empty() ? "demo" : scene.c_str(), early * 1e3);
+        const Cost early = median3(content, 0.5, error);
+        Cost worst;
+        double worstTime = 0.5;
+        std::printf("%s: 0.5 s costs %.0f ms processor time (%.0f ms wall); T/ratio:",
+                    scene.empty() ? "demo" : scene.c_str(), early.cpu * 1e3, early.wall * 1e3);
         for (int k = 1; k <= 58; ++k) {
             const double t = k * 2.5;
-            const double cost = renderCommandSeconds(content, t, error);
-            if (cost < 0.0) {
+            const Cost cost = renderCommandCost(content, t, error);
+            if (cost.cpu < 0.0) {
                 state.SkipWithError(error.c_str());
                 return;
             }
-            std::printf(" %g/%.2f", t, cost / early);
-            if (cost > worst) worst = cost, worstTime = t;
+            std::printf(" %g/%.2f", t, cost.cpu / early.cpu);
+            if (cost.cpu > worst.cpu) worst = cost, worstTime = t;
         }
         worst = median3(content, worstTime, error);
-        std::printf("\n  worst %.2f at %g s (median of 3: %.0f ms)\n", worst / early, worstTime, worst * 1e3);
-        state.counters["early_ms"] = early * 1e3;
-        state.counters["worst_ms"] = worst * 1e3;
+        std::printf("\n  worst at %g s: %.2f processor time (%.0f ms), %.2f wall (%.0f ms), medians of 3\n", worstTime,
+                    worst.cpu / early.cpu, worst.cpu * 1e3, worst.wall / early.wall, worst.wall * 1e3);
+        std::fflush(stdout);
+        state.counters["early_cpu_ms"] = early.cpu * 1e3;
         state.counters["worst_T"] = worstTime;
-        state.counters["ratio"] = worst / early;
+        state.counters["ratio_cpu"] = worst.cpu / early.cpu;
+        state.counters["ratio_wall"] = worst.wall / early.wall;
     }
 }
 
