@@ -2,11 +2,11 @@
 // summary and its parameters (name, meaning with unit, useful range, neutral value, and the
 // kind of node a reference parameter names), in one constexpr table per kind (<kind>_ops.h,
 // beside the type constants and the handler declarations). The node's dispatch calls the
-// handler from the table; the scene text catalog, `orvane-tool ops` and the README's operation
-// table (tools/scene_text/) read names and descriptions from the same rows; the handlers read
-// their parameters by name, resolved at compile time to plain indices (the generated code is
-// the same as with a literal index). The descriptions are only read at compile time by the
-// engine, so none of their text is linked into the demo.
+// handler from the table; the scene text catalog, `orvane-tool ops` and the operation table of
+// docs/operations.md (tools/scene_text/) read names and descriptions from the same rows; the
+// handlers read their parameters by name, resolved at compile time to plain indices (the
+// generated code is the same as with a literal index). The descriptions are only read at
+// compile time by the engine, so none of their text is linked into the demo.
 //
 // Adding an operation: its type constant, handler declaration and row (<kind>_ops.h), the
 // handler, and its test. A type without a row is written by number in scene text and does
@@ -86,7 +86,7 @@ struct OpDecl {
     std::uint8_t type;
     std::string_view name;  // e.g. "TEX_PLASMA", spelt like the type's constant
     Handler run;
-    std::string_view summary;  // what the operation does, for `orvane-tool ops` and the README
+    std::string_view summary;  // what the operation does, for `orvane-tool ops` and docs/operations.md
     OpParams params;
 };
 

@@ -143,7 +143,7 @@ TEST_F(HostileInput, TheDemoAndTheTestScenesAreWithinTheLimits) {
     for (const fs::path& scene : scenes) {
         SCOPED_TRACE(scene.string());
         const std::string text = readFile(scene);
-        const scenetext::CompileResult compiled = scenetext::compileSceneText(text);
+        const scenetext::CompileResult compiled = scenetext::compileSceneFile(scene.string());  // with its includes
         ASSERT_TRUE(compiled.ok) << compiled.error.message;
         const auto breach = findLimitBreach(compiled.document);
         EXPECT_FALSE(breach) << describeBreach(scene.string(), text, *breach);

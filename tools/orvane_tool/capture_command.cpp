@@ -39,7 +39,8 @@ namespace {
 
 constexpr std::string_view CAPTURE_USAGE =
     R"(usage: orvane-tool capture [SCENE [--pack PACK.pak] [--music M.ogg]] [--fps F] [--size WxH]
-                           [--from S] [--to S] (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])
+                           [--frame WxH] [--from S] [--to S]
+                           (-o OUT.mp4|OUT.mkv|DIR/ | --check [--hash-every N])
 
 Renders the timeline with a fixed time step of 1/F seconds per frame (default 60 fps,
 1024x768, 0 to 145 s), so every capture of the same content is the same. SCENE is a binary
@@ -54,6 +55,10 @@ this tool is captured. A --from/--to range that holds no frame is a usage error.
             frame including glFinish and the engine's CPU time per frame (min, median,
             max, worst frame)
 
+--frame WxH (videos only) makes the video's frames WxH with the picture of --size centred
+on black: the demo's 4:3 picture pillarboxed for a 16:9 screen, e.g. --size 1440x1080
+--frame 1920x1080. The frame must be at least the picture's size, with even sides.
+
 --from S starts on exactly the picture render --time S gives. Frames are encoded on a
 worker thread while the next ones render.
 
@@ -64,8 +69,8 @@ Headless without a display (SDL's offscreen driver).
 A scene over the runaway-count limits is refused; --no-limits builds it anyway.
 )";
 
-constexpr OptionRule CAPTURE_OPTIONS[] = {{"o"},    {"pack"}, {"music"},      {"fps"},         {"size"},
-                                          {"from"}, {"to"},   {"hash-every"}, {"check", false}};
+constexpr OptionRule CAPTURE_OPTIONS[] = {{"o"},     {"pack"}, {"music"}, {"fps"},        {"size"},
+                                          {"frame"}, {"from"}, {"to"},    {"hash-every"}, {"check", false}};
 
 std::atomic<bool> interrupted{false};
 void onInterrupt(int) { interrupted = true; }
@@ -76,6 +81,7 @@ constexpr std::size_t WRITER_BUFFERS = 3;
 struct CaptureOptions {
     int fps = 60;
     int width = 1024, height = 768;
+    int frameWidth = 0, frameHeight = 0;  // the video frame around the picture; 0: the picture's size
     double from = 0.0, to = DEMO_END_TIME;
     std::string output;
     bool check = false;
@@ -134,6 +140,12 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     }
     if (const std::string* v = parsed.option("size"); v != nullptr && !parseSize(*v, o.width, o.height))
         return usageError(command, "--size takes WIDTHxHEIGHT, e.g. 1024x768", err);
+    if (const std::string* v = parsed.option("frame")) {
+        if (!parseSize(*v, o.frameWidth, o.frameHeight) || o.frameWidth % 2 != 0 || o.frameHeight % 2 != 0)
+            return usageError(command, "--frame takes WIDTHxHEIGHT with even sides, e.g. 1920x1080", err);
+        if (o.frameWidth < o.width || o.frameHeight < o.height)
+            return usageError(command, "--frame must be at least the --size of the picture", err);
+    }
     if (const std::string* v = parsed.option("from"); v != nullptr && !parseNumber(*v, o.from))
         return usageError(command, "--from takes seconds", err);
     if (const std::string* v = parsed.option("to"); v != nullptr && !parseNumber(*v, o.to))
@@ -153,6 +165,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
     if (!o.check && !isDirectoryOutput(o.output) && !endsWithAny(o.output, {".mp4", ".mkv"}))
         return usageError(command, "-o takes OUT.mp4, OUT.mkv or a directory DIR/", err);
+    if (o.frameWidth != 0 && (o.check || isDirectoryOutput(o.output)))
+        return usageError(command, "--frame is for a video (-o OUT.mp4 or OUT.mkv)", err);
 
     // The content: a scene with its pack and music, or the demo linked into this tool.
     LoadedContent files;
@@ -192,8 +206,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
             if (!content.music.empty()) {
                 // In $TMPDIR when it is set, as other programs do; /tmp otherwise.
                 const char* tmp = std::getenv("TMPDIR");
-                std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                                   "/orvane-capture-music-XXXXXX";
+                std::string name =
+                    std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvane-capture-music-XXXXXX";
                 const int fd = mkstemp(name.data());
                 if (fd >= 0) {
                     close(fd);
@@ -202,8 +216,8 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
                     writeFileAtomically(musicFile.path, content.music, error);
                 }
             }
-            video = VideoEncoder::start({o.width, o.height, o.fps, o.output, videoFile.writePath(), musicFile.path,
-                                         firstTime, o.to - firstTime},
+            video = VideoEncoder::start({o.width, o.height, o.frameWidth, o.frameHeight, o.fps, o.output,
+                                         videoFile.writePath(), musicFile.path, firstTime, o.to - firstTime},
                                         error);
             if (!video) {
                 err << "orvane-tool capture: " << error << '\n';

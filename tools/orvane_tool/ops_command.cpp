@@ -16,7 +16,7 @@ constexpr std::string_view OPS_USAGE = R"(usage: orvane-tool ops [KIND|OP] [--ma
 Lists the operations the scene text compiler knows (all, those of one node kind such as
 'mesh', or one such as 'TEX_TWIRL'), each with its parameters: name, position, meaning
 with its unit, the useful range and the value that changes nothing or the usual default.
---markdown prints every operation as the README's tables.
+--markdown prints every operation as the tables of docs/operations.md.
 )";
 
 constexpr OptionRule OPS_OPTIONS[] = {{"markdown", false}};
@@ -51,11 +51,11 @@ void printOpText(std::ostream& out, const CategoryInfo& category, const OpInfo& 
     }
 }
 
-// One Markdown table per node kind: the README's operation reference.
+// One Markdown table per node kind: the operation reference in docs/operations.md.
 void printMarkdown(std::ostream& out) {
     for (int c = 0; c < NODE_CATEGORY_COUNT; ++c) {
         const CategoryInfo& category = scenetext::categoryInfo(static_cast<NodeCategory>(c));
-        out << "\n#### " << category.keyword << "\n\n"
+        out << "\n## " << category.keyword << "\n\n"
             << "| operation | parameter | meaning | range | identity / default |\n"
             << "|---|---|---|---|---|\n";
         for (const OpInfo& op : category.ops) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view SYNTH_USAGE = R"(usage: orvane-tool synth SONG.txt -o OUT.ogg [--wav OUT.wav] [--no-limits]
 
-Renders the song (the song format: README) with the synthesiser at 44,100 Hz stereo and
+Renders the song (format: docs/song-format.md) with the synthesiser at 44,100 Hz stereo and
 writes it as Ogg Vorbis (variable bit rate, about 128 kbit/s); --wav also writes it as
 16-bit PCM WAV. The same song always gives the same bytes. Shows a progress bar on
 stderr. On an error in the song prints FILE:LINE:COLUMN: message, exits with 1 and

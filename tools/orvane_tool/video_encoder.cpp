@@ -38,11 +38,15 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& v) {
         else
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
     }
-    // H.264 wants even sizes: pad by a row or column when needed. The container is named, as the
-    // temporary file ffmpeg writes has no extension to tell it.
+    // H.264 wants even sizes: pad by a row or column when needed, or to the frame with the picture
+    // in its centre (black bars). The container is named, as the temporary file ffmpeg writes
+    // has no extension to tell it.
     const std::string& path = v.writePath.empty() ? v.output : v.writePath;
-    a.insert(a.end(), {"-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf",
-                       "18", "-pix_fmt", "yuv420p", "-f", endsWithAny(v.output, {".mkv"}) ? "matroska" : "mp4",
+    const std::string pad = v.frameWidth > 0 ? "pad=" + std::to_string(v.frameWidth) + ":" +
+                                                   std::to_string(v.frameHeight) + ":(ow-iw)/2:(oh-ih)/2:black"
+                                             : "pad=ceil(iw/2)*2:ceil(ih/2)*2";
+    a.insert(a.end(), {"-vf", "vflip," + pad, "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+                       "yuv420p", "-f", endsWithAny(v.output, {".mkv"}) ? "matroska" : "mp4",
                        path[0] == '-' ? "./" + path : path});  // never an option
     return a;
 }

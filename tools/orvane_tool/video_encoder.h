@@ -14,7 +14,8 @@
 namespace orvane::tool {
 
 struct VideoSettings {
-    int width = 0, height = 0;
+    int width = 0, height = 0;            // the picture
+    int frameWidth = 0, frameHeight = 0;  // the video frame, the picture centred on black; 0: the picture
     int fps = 60;
     std::string output;       // .mp4 or .mkv: the container is chosen by this name
     std::string writePath;    // where ffmpeg writes it ("" for `output`): a temporary file beside it

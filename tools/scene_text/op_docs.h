@@ -1,5 +1,5 @@
 // What each operation does and what its parameters mean, in units a person can read: the text
-// `orvane-tool ops` prints and the README's operation table is generated from. The descriptions
+// `orvane-tool ops` prints and docs/operations.md's table is generated from. The descriptions
 // are written once, in the rows of each kind's operation table beside the handlers
 // (src/<kind>/<kind>_ops.h); this is their view by node kind and type.
 #pragma once

@@ -23,7 +23,7 @@ std::vector<LintWarning> lintScene(const CompileResult& compiled);
 // "FILE:LINE:COLUMN: warning: message [check]"
 std::string formatWarning(const LintWarning& warning, std::string_view file);
 
-// The checks by name, with a line each, for --help and the README.
+// The checks by name, with a line each, for --help and docs/scene-text.md.
 struct LintCheck {
     std::string_view name;
     std::string_view summary;

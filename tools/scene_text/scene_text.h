@@ -34,6 +34,9 @@
 //   MESH_TRANSFORM animated carry scale_x=10  # keys give only what changes: a parameter a
 //     key 0 x=0                               # key leaves out is the previous key's (the
 //     key 4 x=64                              # operation's own for the first key), not 0
+//     repeat every=1:0 until=9:1 {            # the keys of its first pass, then again every
+//       key 5:1 y=32  key 5:3 y=0             # bar while a pass starts before 9:1 (or
+//     }                                       # times=N passes); key_repetition.h
 // Names may be used before the node that carries them; tempo and let come before their use.
 #pragma once
 

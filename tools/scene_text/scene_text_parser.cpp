@@ -4,13 +4,17 @@
 // One pass reads the text (and the files it includes, in place) into the document; node names
 // met as values are written down with the word they fill, and filled in once every node is
 // known, so a name may be used before its node. Keys of `carry` operations are completed after
-// that, so a carried name is carried as a position.
+// that, so a carried name is carried as a position. A `repeat` block is read once; its keys are
+// then copied for each further pass, with the time a hand would write there and their names
+// still to fill, so each made key is the key written out by hand.
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "scene_text/key_repetition.h"
 #include "scene_text/op_catalog.h"
 #include "scene_text/scene_text.h"
 #include "scene_text/scene_text_lexer.h"
@@ -65,6 +69,24 @@ struct NameUse {
     TextError place;
 };
 
+// A key of a `repeat` block as read: the key, its exact time and where it was written, the
+// parameters it gave, and its entries in the list of names still to fill.
+struct PatternKey {
+    const OpKey* key;
+    ExactTime time;
+    TextError timePlace;
+    std::uint32_t given;
+    std::size_t usesBegin, usesEnd;
+};
+
+// A `repeat` block being read: its length, the first key's time and the keys read so far.
+struct Repetition {
+    ExactTime every;
+    std::string everyText;  // as written, for messages
+    std::optional<ExactTime> first;
+    std::vector<PatternKey> keys;
+};
+
 // The keys of a `carry` operation, with the parameters each key gave.
 struct CarryOp {
     Operation* op;
@@ -73,7 +95,8 @@ struct CarryOp {
 
 class Parser {
 public:
-    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo, std::vector<std::string>& included)
+    Parser(const SourceReader& read, SourceMap& sources, std::optional<Tempo>& tempo,
+           std::vector<std::string>& included)
         : read_(read), sources_(sources), tempo_(tempo), included_(included) {}
 
     void parseFile(std::string_view text, const std::string& file, SceneDocument& document) {
@@ -139,30 +162,22 @@ private:
         const Token head = token_;
         advance();
         Tempo tempo;
-        bool seenBpm = false;
-        std::uint32_t seen = 0;
-        while (atAtom("bpm") || atAtom("offset") || atAtom("beats_per_bar")) {
-            const Token key = token_;
-            const int index = key.text == "bpm" ? 0 : key.text == "offset" ? 1 : 2;
-            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
-            seen |= 1u << index;
-            advance();
-            const Token value = valueAfterEquals(key);
-            const auto number = parseDecimal(value.text);
-            if (!number) fail(value, "'" + value.text + "' is not a decimal number");
-            if (index == 0) {
-                if (*number <= 0.0) fail(value, "bpm must be above 0");
-                tempo.bpm = *number;
-                seenBpm = true;
-            } else if (index == 1) {
-                tempo.offset = *number;
-            } else {
-                if (*number != static_cast<int>(*number) || *number < 1.0 || *number > 64.0)
-                    fail(value, "beats_per_bar must be a whole number from 1 to 64");
-                tempo.beatsPerBar = *number;
-            }
-        }
-        if (!seenBpm) fail(head, "tempo needs bpm=");
+        const std::uint32_t seen =
+            parseSettings({"bpm", "offset", "beats_per_bar"}, [&](int index, const Token& value) {
+                const auto number = parseDecimal(value.text);
+                if (!number) fail(value, "'" + value.text + "' is not a decimal number");
+                if (index == 0) {
+                    if (*number <= 0.0) fail(value, "bpm must be above 0");
+                    tempo.bpm = *number;
+                } else if (index == 1) {
+                    tempo.offset = *number;
+                } else {
+                    if (*number != static_cast<int>(*number) || *number < 1.0 || *number > 64.0)
+                        fail(value, "beats_per_bar must be a whole number from 1 to 64");
+                    tempo.beatsPerBar = *number;
+                }
+            });
+        if ((seen & 1u) == 0) fail(head, "tempo needs bpm=");
         if (tempo_) {
             if (tempo_->bpm != tempo.bpm || tempo_->offset != tempo.offset || tempo_->beatsPerBar != tempo.beatsPerBar)
                 fail(head, "a different tempo was declared at " + placeText(tempoPlace_));
@@ -181,7 +196,8 @@ private:
         const Token value = valueAfterEquals(name);  // `let b = $a` copies a's value
         if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text))
             fail(value, "'" + value.text + "' is not a value");
-        const auto [it, added] = constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
+        const auto [it, added] =
+            constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
         if (!added) fail(name, "'" + name.text + "' is named already at " + placeText(it->second.second));
     }
 
@@ -226,6 +242,25 @@ private:
     }
 
     bool atAtom(std::string_view text) const { return token_.kind == TokenKind::Atom && token_.text == text; }
+
+    // Reads `KEY=VALUE` settings (a tempo's, a repeat's) while the next word is one of `keys`,
+    // each at most once, handing read(index in keys, value token) each; returns bit i set for
+    // each keys[i] given.
+    template <typename Read>
+    std::uint32_t parseSettings(std::initializer_list<std::string_view> keys, Read&& read) {
+        std::uint32_t seen = 0;
+        while (token_.kind == TokenKind::Atom) {
+            const auto found = std::find(keys.begin(), keys.end(), token_.text);
+            if (found == keys.end()) break;
+            const Token key = token_;
+            const auto index = static_cast<int>(found - keys.begin());
+            if (seen & (1u << index)) fail(key, "'" + key.text + "' given twice");
+            seen |= 1u << index;
+            advance();
+            read(index, valueAfterEquals(key));
+        }
+        return seen;
+    }
 
     // Reads "= VALUE" after a key word and returns the value's token.
     Token valueAfterEquals(const Token& key) {
@@ -336,7 +371,8 @@ private:
         for (const NameUse& use : uses_) {
             const auto it = names_.find(use.name);
             const std::string wanted(categoryInfo(use.reference.target).keyword);
-            if (it == names_.end()) failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
+            if (it == names_.end())
+                failAt(use.place, "no node is named '@" + use.name + "' (" + use.what + " names a " + wanted + ")");
             if (it->second.category != use.reference.target)
                 failAt(use.place, "'@" + use.name + "' is a " + std::string(categoryInfo(it->second.category).keyword) +
                                       " (" + placeText(it->second.place) + "); " + use.what + " names a " + wanted);
@@ -412,7 +448,7 @@ private:
     bool atItemEnd() const {
         if (token_.kind == TokenKind::Close || token_.kind == TokenKind::End) return true;
         return token_.kind == TokenKind::Atom &&
-               (token_.text == "key" || token_.text == "op" || isUpperName(token_.text));
+               (token_.text == "key" || token_.text == "repeat" || token_.text == "op" || isUpperName(token_.text));
     }
 
     void parseOperation(const CategoryInfo& info, Operation& op) {
@@ -467,7 +503,8 @@ private:
             } else if (const int index = paramIndex(opInfo, item); index >= 0) {
                 once(seenParams, 1u << index, item);
                 std::uint32_t& target = op.params[static_cast<std::size_t>(index)];
-                target = paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
+                target =
+                    paramValue(valueAfterEquals(item), info.category, type, index, paramLabel(opLabel, item), target);
             } else {
                 fail(item, opLabel + " has no parameter or flag '" + item.text + "'");
             }
@@ -476,24 +513,153 @@ private:
         if (carry) sources_.carried[&op] = true;
         sources_.given[&op] = seenParams;
         std::vector<std::uint32_t> given;
-        while (atAtom("key")) {
-            checkRoom(op.keys, token_, "keys in one operation");
-            OpKey* key = op.keys.append(std::make_unique<OpKey>());
-            sources_.places[key] = here();
-            given.push_back(parseKey(info.category, type, opInfo, opLabel, *key));
-            sources_.given[key] = given.back();
+        const KeyContext context{info.category, type, opInfo, opLabel, op, given};
+        while (atAtom("key") || atAtom("repeat")) {
+            if (atAtom("repeat"))
+                parseRepeat(context);
+            else
+                appendKey(context, nullptr);
         }
         if (carry) carried_.push_back({&op, std::move(given)});
     }
+
+    // What reading a key needs of its operation.
+    struct KeyContext {
+        NodeCategory category;
+        std::uint8_t type;
+        const OpInfo* opInfo;
+        const std::string& opLabel;
+        Operation& op;
+        std::vector<std::uint32_t>& given;  // per key, the parameters it gave
+    };
+
+    void appendKey(const KeyContext& context, Repetition* repetition) {
+        checkRoom(context.op.keys, token_, "keys in one operation");
+        OpKey* key = context.op.keys.append(std::make_unique<OpKey>());
+        sources_.places[key] = here();
+        context.given.push_back(
+            parseKey(context.category, context.type, context.opInfo, context.opLabel, *key, repetition));
+        sources_.given[key] = context.given.back();
+    }
+
+    // ---- repeated keys (key_repetition.h) -------------------------------------------------
+    // repeat every=LENGTH times=N|until=TIME { key ... }
+    void parseRepeat(const KeyContext& context) {
+        const Token head = token_;
+        advance();
+        Repetition repetition;
+        std::optional<std::int64_t> times;
+        std::optional<Token> until;
+        const std::uint32_t seen = parseSettings({"every", "times", "until"}, [&](int index, const Token& value) {
+            if (index == 0) {
+                std::string error;
+                const auto length = exactLength(value.text, tempoOrNull(), error);
+                if (!length) fail(value, error);
+                repetition.every = *length;
+                repetition.everyText = value.text;
+            } else if (index == 1) {
+                times = number(value, MAX_RECORD_COUNT, "a number of passes");
+                if (*times == 0) fail(value, "times= must be at least 1");
+            } else {
+                until = value;
+            }
+        });
+        if ((seen & 1u) == 0) fail(head, "repeat needs every= (the length between passes)");
+        if (times.has_value() == until.has_value()) fail(head, "repeat needs one of times= and until=");
+        expect(TokenKind::Open, "'{' to open the repeated keys");
+
+        const int before = context.op.keys.count();
+        while (token_.kind != TokenKind::Close) {
+            if (atAtom("repeat")) fail(token_, "a repeat cannot hold another repeat");
+            if (!atAtom("key")) fail(token_, "expected 'key' or '}' in the repeat, found " + describe(token_));
+            const std::size_t usesBegin = uses_.size();
+            appendKey(context, &repetition);
+            PatternKey& read = repetition.keys.back();
+            read.key = context.op.keys.tail();
+            read.given = context.given.back();
+            read.usesBegin = usesBegin;
+            read.usesEnd = uses_.size();
+        }
+        const int perPass = context.op.keys.count() - before;
+        if (perPass == 0) fail(head, "repeat holds no keys");
+        const std::int64_t passes = times ? *times : passesUntil(*until, repetition);
+        if (passes > MAX_RECORD_COUNT || before + passes * perPass > MAX_RECORD_COUNT)
+            fail(head, "repeat makes " + std::to_string(passes) + " passes of " + std::to_string(perPass) +
+                           " keys; an operation holds at most 255 keys");
+        for (std::int64_t pass = 1; pass < passes; ++pass)
+            for (const PatternKey& pattern : repetition.keys) copyKey(context, repetition, pattern, pass);
+        advance();  // '}'
+    }
+
+    // The pattern key again, `pass` lengths later: its values, kind and parameters given, and
+    // a copy of each name it still waits for.
+    void copyKey(const KeyContext& context, const Repetition& repetition, const PatternKey& pattern,
+                 std::int64_t pass) {
+        OpKey* key = context.op.keys.append(std::make_unique<OpKey>(*pattern.key));
+        const auto moved = shiftedTime(pattern.time, repetition.every, pass);
+        const Token at{TokenKind::Atom, {}, pattern.timePlace.line, pattern.timePlace.column};
+        if (!moved) fail(at, "the repeat reaches past the times a scene can hold");
+        Token made = at;
+        made.text = writtenTime(*moved, tempoOrNull());
+        key->time = time(made);
+        sources_.places[key] = sources_.places[pattern.key];
+        sources_.given[key] = pattern.given;
+        context.given.push_back(pattern.given);
+        for (std::size_t i = pattern.usesBegin; i < pattern.usesEnd; ++i) {
+            NameUse use = uses_[i];
+            use.target = &key->values[static_cast<std::size_t>(use.target - pattern.key->values.data())];
+            uses_.push_back(std::move(use));
+        }
+    }
+
+    // The passes that start before `until`, from the pattern's first key.
+    std::int64_t passesUntil(const Token& until, const Repetition& repetition) {
+        const ExactTime end = exactRepeatedTime(until, repetition);
+        const std::int64_t passes = passesBefore(*repetition.first, repetition.every, end);
+        if (passes == 0) fail(until, "until=" + until.text + " is not after the first repeated key");
+        return passes;
+    }
+
+    // A time in a repeat, exactly, in the form (bars or seconds) of the repeat's length.
+    ExactTime exactRepeatedTime(const Token& t, const Repetition& repetition) {
+        time(t);  // the errors of any written time come first
+        std::string error;
+        const auto exact = exactTime(t.text, tempoOrNull(), error);
+        if (!exact) fail(t, error);
+        if (exact->musical != repetition.every.musical)
+            fail(t, "'" + t.text + "' is in " + (exact->musical ? "bars" : "seconds") +
+                        " but every=" + repetition.everyText + " is in " + (exact->musical ? "seconds" : "bars"));
+        return *exact;
+    }
+
+    // A key time in a repeat's first pass, as written; it must lie within one length of the
+    // first key's. The key's exact time is kept for the passes after.
+    float repeatedKeyTime(const Token& t, Repetition& repetition) {
+        const ExactTime exact = exactRepeatedTime(t, repetition);
+        if (!repetition.first) {
+            repetition.first = exact;
+        } else if (exact.units < repetition.first->units ||
+                   exact.units - repetition.first->units >= repetition.every.units) {
+            const auto end = shiftedTime(*repetition.first, repetition.every, 1);
+            fail(t, "key " + t.text + " is not within every=" + repetition.everyText + " of the repeat's first key (" +
+                        writtenTime(*repetition.first, tempoOrNull()) + " up to " +
+                        (end ? writtenTime(*end, tempoOrNull()) : std::string("?")) + ")");
+        }
+        repetition.keys.push_back(PatternKey{nullptr, exact, TextError{t.line, t.column, {}, file()}, 0, 0, 0});
+        return time(t);
+    }
+
+    const Tempo* tempoOrNull() const { return tempo_ ? &*tempo_ : nullptr; }
 
     static std::string paramLabel(const std::string& opLabel, const Token& param) { return opLabel + " " + param.text; }
 
     // Returns which parameters the key gave (bit i for parameter i).
     std::uint32_t parseKey(NodeCategory category, std::uint8_t type, const OpInfo* opInfo, const std::string& opLabel,
-                           OpKey& key) {
+                           OpKey& key, Repetition* repetition) {
         advance();  // 'key'
         if (token_.kind != TokenKind::Atom) fail(token_, "expected the key's time after 'key'");
-        key.time = time(substitute(token_));
+        const Token timeToken = substitute(token_);
+        key.time = repetition != nullptr ? repeatedKeyTime(timeToken, *repetition) : time(timeToken);
         advance();
         if (atAtom("step") || atAtom("smooth") || atAtom("local")) {
             key.kind = token_.text == "step" ? KEY_STEP : token_.text == "local" ? KEY_LOCAL : KEY_SMOOTH;
@@ -526,7 +692,7 @@ private:
     Lexer* lexer_ = nullptr;
     Token token_;
     std::vector<std::string> sources_stack_;  // the files being read, outermost first
-    std::deque<std::string> texts_;  // included texts, alive while their tokens are read
+    std::deque<std::string> texts_;           // included texts, alive while their tokens are read
     std::map<std::string, NamedNode> names_;
     std::map<std::string, std::pair<std::string, TextError>> constants_;  // name -> value text, place
     std::vector<NameUse> uses_;
