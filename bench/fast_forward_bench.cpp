@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench_scene.h"
-#include "orvane_tool/scene_content.h"
+#include "orvane_tool/scene/scene_content.h"
 #include "shell/scene_session.h"
 
 namespace {
