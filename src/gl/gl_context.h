@@ -50,9 +50,9 @@ extern int screenWidth;
 extern int screenHeight;
 
 extern bool glslAvailable;  // GL_ARB_shading_language_100 and its entry points are there
-// While false, meshes and particles set every GL state their drawing sets but send no
-// geometry: the frame runs passes no pixel shows (a skipped capture pass, a fast-forwarded
-// frame) for their state alone.
+// While false, meshes, particles and screen-space quads set every GL state their drawing sets
+// but send no geometry: the frame runs passes no pixel shows (a skipped capture pass, a
+// fast-forwarded frame) for their state alone.
 extern bool geometryDrawsOn;
 
 // Whether `extensions` (a GL_EXTENSIONS string) lists `name` as a whole entry.

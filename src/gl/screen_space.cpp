@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "gl/gl_context.h"
 #include "scene/scene_state.h"
 
 namespace orvane {
@@ -36,10 +37,18 @@ void resetProjection(float fov) {
     glLoadIdentity();
 }
 
-void drawScreenQuad(int width, int height) {
+void drawTexturedQuad(float x0, float y0, float x1, float y1) {
+    if (!geometryDrawsOn) {
+        glTexCoord2f(0.0f, 1.0f);  // texturedQuad's last corner
+        return;
+    }
     glBegin(GL_QUADS);
-    texturedQuad(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    texturedQuad(x0, y0, x1, y1);
     glEnd();
+}
+
+void drawScreenQuad(int width, int height) {
+    drawTexturedQuad(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
 }
 
 void texturedQuad(float x0, float y0, float x1, float y1) {

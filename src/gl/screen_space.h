@@ -19,6 +19,10 @@ void endScreenSpace();
 // The perspective of fov x 4/3 vertical degrees at aspect 4/3 (never the camera's aspect); a
 // fov of exactly 0 means sceneState.cachedFov. Leaves the model-view matrix at identity.
 void resetProjection(float fov);
+// One texturedQuad between glBegin and glEnd. With geometry off (geometryDrawsOn false: a
+// frame drawn for its state alone) nothing is sent but the texture coordinate its last corner
+// leaves current.
+void drawTexturedQuad(float x0, float y0, float x1, float y1);
 // One quad over the whole screen, (0, 0) to (width, height), texture coordinates 0..1.
 void drawScreenQuad(int width, int height);
 // The four corners of the rectangle (x0, y0) to (x1, y1) in the plane z = 0, counter-clockwise

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gl/gl_context.h"
 #include "mesh/glyph_faces.h"
 #include "mesh/mesh_sizes.h"
 #include "platform/outline_glyphs.h"
@@ -145,7 +146,10 @@ void uploadMeshText(MeshNode& mesh) {
 // The last byte of the text is not drawn: a one-byte text draws nothing.
 void drawMeshText(const MeshNode& mesh) {
     const MeshText& text = mesh.text;
-    if (text.string.empty()) return;
+    // For state alone nothing is sent, which leaves the same state: the lists hold only
+    // geometry (whose current normal the attribute stack restores) and the glyph advances (on
+    // the matrix the mesh pops).
+    if (text.string.empty() || !geometryDrawsOn) return;
     glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     glListBase(text.listBase);
     glCallLists(static_cast<GLsizei>(text.string.size() - 1), GL_UNSIGNED_BYTE, text.string.data());

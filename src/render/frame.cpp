@@ -17,6 +17,7 @@
 #include "render/light_pass.h"
 #include "render/mesh_pass.h"
 #include "render/particle_pass.h"
+#include "render/picture_deps.h"
 #include "render/screen_effects.h"
 #include "shading/light_node.h"
 
@@ -94,26 +95,25 @@ private:
 
 bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
                       const FrameOptions& options) {
-    if (options.deps == nullptr || cameraReadsCapture(camera) || liveMeshShowsCapture(registry, clock)) return true;
-    return std::isnan(options.nextTime) ? captureMeshMayBeLiveFrom(*options.deps, clock.time)
-                                        : captureMeshMayBeLive(*options.deps, options.nextTime);
+    return options.captureKept ||
+           (options.picture && (cameraReadsCapture(camera) || liveMeshShowsCapture(registry, clock)));
 }
 
 void renderScene(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock,
                  const FrameOptions& options) {
     const CameraNode& camera = *frame.currentCamera;
-    applyClear(camera);
-    applyFog(camera.fog);
-    checkGlAfter("the clear and fog pass");
-
     // Capture pass: the camera's view squeezed into 128 x 128, copied into captureTexture for the
-    // glow, the ring blurs and meshes that show it (this frame's image in the main pass). When
-    // nothing reads the image, the pass runs for its state alone (the main pass and the
-    // background inherit the cull, alpha-test, blend and texture state its meshes leave); the
-    // pixels it would draw are cleared below anyway.
-    const bool captureRead = options.picture && captureImageRead(camera, registry, clock, options);
+    // glow, the ring blurs and meshes that show it (this frame's image in the main pass, the
+    // previous frame's in this pass). When nothing reads the image, the pass (and the clear
+    // before it, whose pixels only it sees) runs for its state alone: the main pass and the
+    // background inherit the cull, alpha-test, blend and texture state its meshes leave.
+    const bool captureRead = captureImageRead(camera, registry, clock, options);
     {
         const StateOnly stateOnly(!captureRead);
+        applyClear(camera);
+        applyFog(camera.fog);
+        checkGlAfter("the clear and fog pass");
+
         glPushMatrix();
         glViewport(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
         lightPass(registry, clock);
@@ -125,9 +125,10 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
                 frame.captureTexture->bind();  // the binding the copy leaves, without the copy
         }
         glPopMatrix();
+        checkGlAfter("the capture pass");
     }
-    checkGlAfter("the capture pass");
 
+    const StateOnly stateOnly(!options.picture);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // always, with the clear colour in force
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
     if (camera.background.texture != -1) drawBackground(frame, camera.background, registry);
@@ -159,7 +160,6 @@ void drawFrame(NodeRegistry& registry, const ClockNode& clock) {
 void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOptions& options) {
     // An error raised before the frame is the caller's, not its first pass's.
     setAsideGlErrorsBefore("the caller's GL work before the frame");
-    const StateOnly stateOnly(!options.picture);
     glViewport(0, 0, screenWidth, screenHeight);
     glColor3f(1.0f, 1.0f, 1.0f);
     FrameContext frame{screenWidth,

@@ -2,27 +2,23 @@
 // renders the frame, then the buffers are swapped.
 #pragma once
 
-#include <limits>
-
 #include "camera/camera_node.h"
 #include "render/frame_context.h"
-#include "render/picture_deps.h"
 #include "scene/clock_node.h"
 
 namespace orvane {
 
-// How much of a frame to draw. A frame drawn without its picture makes every GL state change
-// and CPU step a full one makes, with the rasteriser discarding and meshes sending no
-// triangles: what fast-forwarding needs of the frames nobody sees (the next frame drawn starts
-// from exactly the state it would have).
+// How much of a frame to draw. A part drawn without its pixels makes every GL state change and
+// CPU step a full one makes, with the rasteriser discarding and meshes and particles sending
+// no geometry: what fast-forwarding needs of the frames nobody sees (the next frame drawn
+// starts from exactly the state it would have).
 struct FrameOptions {
-    bool picture = true;
-    // With the scene's dependencies, the capture pass runs for its state alone when nothing
-    // reads its image: not this frame (glow, ring blur, a live mesh showing it) and not the
-    // frame at nextTime (a mesh showing it there draws this frame's image in its capture
-    // pass). A NaN nextTime stands for any later time. Without them the pass always runs.
-    const PictureDeps* deps = nullptr;
-    float nextTime = std::numeric_limits<float>::quiet_NaN();
+    bool picture = true;  // the picture: everything after the capture pass
+    // The 128 x 128 capture image, for a later frame's meshes wearing the capture texture. The
+    // capture pass is drawn whole for it, or when the picture drawn reads the image (glow, ring
+    // blur, a live mesh wearing it); otherwise it runs for its state alone, since the main pass
+    // clears what it draws.
+    bool captureKept = true;
 };
 
 // Draws one frame through the camera the clock selects, with the frame resources

@@ -33,6 +33,10 @@ inline std::unique_ptr<BitmapFont>& overlayFont = frameResources.overlayFont;
 // With the context current: the capture texture (allocated and uploaded, black) and the overlay
 // font from `fontFile` at `glyphHeight` pixels.
 void createFrameResources(std::span<const std::byte> fontFile, int glyphHeight);
+// Makes the capture image black again, as createFrameResources leaves it (a scene session starts
+// from it, whatever an earlier one drew), and leaves the texture binding of the active unit as
+// it was.
+void clearCaptureImage();
 // Deletes the font's display lists and the capture texture (context still current).
 void destroyFrameResources();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "camera/camera_ops.h"
 #include "mesh/mesh_node.h"
@@ -10,41 +9,14 @@
 #include "render/screen_effects.h"
 #include "scene/clock_node.h"
 #include "scene/clock_ops.h"
-#include "scene/float_convert.h"
+#include "scene/param_range.h"
 
 namespace orvane {
 namespace {
 
-// Every value parameter i of `op` may hold, widened for float rounding in the interpolation.
-// Two keys interpolate linearly, inside their values. Three or more follow a Catmull-Rom curve,
-// which stays inside its keys' values when none is smooth (a step key holds its value, a local
-// one eases to the next) but can overshoot when one is: then they reach everything, unless all
-// keys hold the same value.
-struct ValueRange {
-    float lo = 0.0f;
-    float hi = 0.0f;
-};
-
-ValueRange paramRange(const Operation& op, int i) {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    float lo = op.param(i), hi = lo;
-    bool differ = false, smooth = false;
-    if (op.animated())
-        for (const OpKey& key : op.keys) {
-            smooth = smooth || key.kind == KEY_SMOOTH;
-            const float v = key.value(i);
-            differ =
-                differ || std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(op.keys.get(0)->value(i));
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            if (std::isnan(v) || std::isnan(key.time)) return {-inf, inf};  // a NaN time interpolates to NaN
-        }
-    if (std::isnan(lo) || std::isnan(hi) || (differ && smooth && op.keys.count() > 2)) return {-inf, inf};
-    return {lo - std::abs(lo) * 1e-5f - 1e-5f, hi + std::abs(hi) * 1e-5f + 1e-5f};
-}
-
 constexpr OpParams MESH_TEXTURES_P = opParams(MESH_OPS, MESH_TEXTURES);
 constexpr OpParams CLOCK_CAMERA_P = opParams(CLOCK_OPS, CLOCK_CAMERA);
+constexpr OpParams CAM_CLEAR_P = opParams(CAMERA_OPS, CAM_CLEAR);
 
 // The last enabled animated-list operation of `type`: the one whose values stay in force.
 const Operation* lastEnabled(const PtrList<Operation>& ops, std::uint8_t type) {
@@ -58,7 +30,7 @@ bool hasEnabled(const PtrList<Operation>& ops, std::uint8_t type) { return lastE
 
 // A texture slot parameter may truncate to -2, the capture texture.
 bool mayNameCapture(const Operation& op, int i) {
-    const ValueRange r = paramRange(op, i);
+    const ValueRange r = paramRangeAlways(op, i);
     return r.lo <= -2.0f && r.hi > -3.0f;
 }
 
@@ -74,49 +46,74 @@ bool meshMayShowCapture(const MeshNode& mesh) {
     return false;
 }
 
-// The clock's camera index may name no camera at some time.
-bool mayLackCamera(const NodeRegistry& registry, const ClockNode& clock) {
-    const Operation* op = lastEnabled(clock.animOps, CLOCK_CAMERA);
-    if (op == nullptr) return true;
-    const ValueRange r = paramRange(*op, CLOCK_CAMERA_P["camera"]);
-    const float count = static_cast<float>(registry.list(NodeCategory::Camera).count());
-    return !(r.lo > -1.0f && r.hi < count);
-}
-
-// The clock may select camera `index` at a time the camera is not live, so not updated in that
-// step (before its first update its clear is off). Exact for the usual cut list, three or more
-// step keys in time order: on (t_i, t_i+1] a step key holds its own value, before the first key
-// the first key's value stands, and past the last key (up to DEMO_END_TIME, where the timeline
-// stops) the value of the last frame before it is kept. Any other key list: a camera not live
-// from the first step may be selected while not live.
-bool maySelectWhileNotLive(const ClockNode& clock, const SceneNode& camera, int index) {
-    const Operation* op = lastEnabled(clock.animOps, CLOCK_CAMERA);
-    const int n = op != nullptr && op->animated() ? op->keys.count() : 0;
-    bool cutList = n >= 3;
-    for (int i = 0; cutList && i < n; ++i) {
-        const OpKey& key = *op->keys.get(i);
-        cutList = key.kind == KEY_STEP && !std::isnan(key.time) && (i == 0 || op->keys.get(i - 1)->time <= key.time);
-    }
-    if (!cutList) return !camera.isLiveAt(0.0f);
-    const auto selects = [&](int i) { return truncToInt32(op->keys.get(i)->value(CLOCK_CAMERA_P["camera"])) == index; };
-    const auto within = [&](float from, float to) { return camera.startTime <= from && to <= camera.endTime; };
-    if (selects(0) && !within(0.0f, op->keys.get(0)->time)) return true;
-    for (int i = 0; i + 1 < n; ++i)
-        if (selects(i) && !within(op->keys.get(i)->time, op->keys.get(i + 1)->time)) return true;
-    // Past the last key the value of the last frame evaluated before it is kept: some key's value.
-    const float last = op->keys.get(n - 1)->time;
-    if (last >= DEMO_END_TIME) return false;
-    for (int i = 0; i < n; ++i)
-        if (selects(i) && !within(last, DEMO_END_TIME)) return true;
-    return false;
-}
-
-// The camera may draw a frame without clearing colour: the clock may select it while it is not
-// live, or its last clear operation is not always on.
-bool mayNotClear(const ClockNode& clock, const CameraNode& camera, int index) {
+// The camera may draw a frame in [from, to] without clearing colour. Without a clear operation
+// it always clears.
+bool mayNotClear(const CameraNode& camera, float from, float to) {
     const Operation* op = lastEnabled(camera.animOps, CAM_CLEAR);
-    return op == nullptr || maySelectWhileNotLive(clock, camera, index) ||
-           !(paramRange(*op, opParams(CAMERA_OPS, CAM_CLEAR)["clear"]).lo > 0.0f);
+    return op != nullptr &&
+           !(heldParamRange(*op, CAM_CLEAR_P["clear"], from, to, camera.startTime, camera.endTime).lo > 0.0f);
+}
+
+bool mayReadCapture(const CameraNode& camera) {
+    return (camera.effectFlags & GLOW_ON) != 0 || hasEnabled(camera.animOps, CAM_GLOW) ||
+           hasEnabled(camera.animOps, CAM_RING_BLUR);
+}
+
+// The times where what a frame may read can change, on the timeline [0, DEMO_END_TIME], sorted.
+std::vector<float> cutTimes(const NodeRegistry& registry, const Operation* cameraChoice) {
+    std::vector<float> cuts{0.0f, DEMO_END_TIME};
+    const auto keyTimes = [&cuts](const Operation* op) {
+        if (op != nullptr && op->animated())
+            for (const OpKey& key : op->keys) cuts.push_back(key.time);
+    };
+    keyTimes(cameraChoice);
+    for (const SceneNode& camera : registry.list(NodeCategory::Camera)) {
+        cuts.push_back(camera.startTime);
+        cuts.push_back(camera.endTime);
+        keyTimes(lastEnabled(camera.animOps, CAM_CLEAR));
+    }
+    std::erase_if(cuts, [](float t) { return !(t >= 0.0f && t <= DEMO_END_TIME); });
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
+}
+
+// Joins a span to the last when no float time lies between them.
+void addSpan(TimeSpans& spans, float start, float end) {
+    if (!spans.empty() && std::nextafter(spans.back().end, DEMO_END_TIME + 1.0f) >= start)
+        spans.back().end = end;
+    else
+        spans.push_back({start, end});
+}
+
+// What frames in [from, to] may read, from the cameras the clock may select there.
+void judgeStretch(const NodeRegistry& registry, const Operation* cameraChoice, float from, float to,
+                  PictureDeps& deps) {
+    const PtrList<SceneNode>& cameras = registry.list(NodeCategory::Camera);
+    const int count = cameras.count();
+    const ValueRange choice =
+        cameraChoice != nullptr ? paramRangeOver(*cameraChoice, CLOCK_CAMERA_P["camera"], from, to) : exactly(-1.0f);
+    if (!(choice.lo > -1.0f && choice.hi < static_cast<float>(count))) addSpan(deps.noCamera, from, to);
+    // The positions the values truncate to, within the list.
+    const int first = choice.lo < 1.0f                         ? 0
+                      : choice.lo >= static_cast<float>(count) ? count
+                                                               : static_cast<int>(choice.lo);
+    const int last = choice.hi >= static_cast<float>(count) ? count - 1
+                     : choice.hi > -1.0f                    ? std::max(0, static_cast<int>(choice.hi))
+                                                            : -1;
+    bool uncleared = false, reader = false;
+    for (int index = first; index <= last; ++index) {
+        const auto& camera = static_cast<const CameraNode&>(*cameras.get(index));
+        if (!mayNotClear(camera, from, to)) continue;
+        uncleared = true;
+        reader = reader || mayReadCapture(camera);
+    }
+    if (uncleared) addSpan(deps.uncleared, from, to);
+    if (reader) addSpan(deps.unclearedReader, from, to);
+}
+
+bool within(const TimeSpans& spans, float t) {
+    return std::any_of(spans.begin(), spans.end(), [t](const TimeSpan& s) { return s.start <= t && t <= s.end; });
 }
 
 }  // namespace
@@ -126,27 +123,38 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
     for (const SceneNode& node : registry.list(NodeCategory::Mesh))
         if (meshMayShowCapture(static_cast<const MeshNode&>(node)))
             deps.captureMeshes.push_back({node.startTime, node.endTime});
-    deps.everyFrame = mayLackCamera(registry, clock);
-    int index = 0;
-    for (const SceneNode& node : registry.list(NodeCategory::Camera)) {
-        const auto& camera = static_cast<const CameraNode&>(node);
-        if (!mayNotClear(clock, camera, index++)) continue;
-        deps.mayNotClear = true;
-        if ((camera.effectFlags & GLOW_ON) != 0 || hasEnabled(camera.animOps, CAM_GLOW) ||
-            hasEnabled(camera.animOps, CAM_RING_BLUR))
-            deps.everyFrame = true;
+    // The clock is evaluated at every frame, whatever its own lifetime.
+    const Operation* cameraChoice = lastEnabled(clock.animOps, CLOCK_CAMERA);
+    // Each cut time on its own (a key's time still takes the value before it, a node is live at
+    // both ends), then the float times strictly between it and the next.
+    const std::vector<float> cuts = cutTimes(registry, cameraChoice);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        judgeStretch(registry, cameraChoice, cuts[k], cuts[k], deps);
+        if (k + 1 == cuts.size()) break;
+        const float from = std::nextafter(cuts[k], cuts[k + 1]), to = std::nextafter(cuts[k + 1], cuts[k]);
+        if (from <= to) judgeStretch(registry, cameraChoice, from, to, deps);
     }
     return deps;
 }
 
-bool captureMeshMayBeLive(const PictureDeps& deps, float t) {
-    return std::any_of(deps.captureMeshes.begin(), deps.captureMeshes.end(),
-                       [t](const LiveSpan& s) { return s.start <= t && t <= s.end; });
-}
-
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t) {
     return std::any_of(deps.captureMeshes.begin(), deps.captureMeshes.end(),
-                       [t](const LiveSpan& s) { return s.start <= s.end && t <= s.end; });
+                       [t](const TimeSpan& s) { return s.start <= s.end && t <= s.end; });
+}
+
+FrameNeeds neededBefore(const PictureDeps& deps, float t, FrameNeeds after) {
+    if (!(t >= 0.0f && t <= DEMO_END_TIME)) return {true, true};
+    FrameNeeds before;
+    if (within(deps.noCamera, t)) before = after;  // nothing drawn: the frame leaves what it found
+    // With a camera, the capture pass is drawn whole when a later frame or the frame's own
+    // picture reads its image; it reads the previous capture image through meshes wearing it, and
+    // the previous picture when the camera does not clear.
+    const bool captureMesh = within(deps.captureMeshes, t);
+    const bool uncleared = within(deps.uncleared, t);
+    before.capture = before.capture || ((after.capture || after.picture) && captureMesh);
+    before.picture = before.picture || (after.capture && uncleared) ||
+                     (after.picture && ((captureMesh && uncleared) || within(deps.unclearedReader, t)));
+    return before;
 }
 
 bool cameraReadsCapture(const CameraNode& camera) {

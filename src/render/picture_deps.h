@@ -1,13 +1,19 @@
-// Which earlier frames a frame's picture can depend on, worked out once from a built scene.
+// Which earlier frames a frame's picture can depend on, worked out once from a built scene,
+// stretch by stretch of the timeline.
 //
-// A frame reads pixels of the frame before it in three ways only: a mesh showing the capture
-// texture draws the previous frame's capture image in this frame's capture pass; a frame
-// without a camera leaves the previous picture in the back buffer; and a capture pass of a
-// camera that does not clear starts from the previous picture. Everything else a frame draws
-// comes from CPU state (the same however many frames were drawn) and GL state (which a frame
-// drawn for its state alone sets all the same). The answers are conservative: a parameter is
-// taken to reach every value its key-frame curve may take, so "no" is always true, "may" may
-// be more than needed.
+// A frame leaves two things a later frame may read: its picture (the back buffer) and its
+// 128 x 128 capture image (the capture texture). A frame without a camera draws nothing, so it
+// leaves both as the frame before it did. Otherwise its capture pass shows the previous capture
+// image in every mesh wearing the capture texture, and starts from the previous picture when
+// its camera does not clear colour; everything after the capture pass (glow, ring blurs, meshes
+// wearing the capture texture in the main pass) reads the frame's own new image, and the main
+// pass always clears. Everything else a frame draws comes from CPU state (the same however many
+// frames were drawn) and GL state (which a frame drawn for its state alone sets all the same).
+//
+// The timeline is cut where what a frame may read can change (node starts and ends, the
+// clock's and the cameras' key times); each cut time, and each stretch between two, is judged
+// on every value the key-frames may give there. The answers are conservative: "no" is always
+// true, "may" may be more than needed.
 #pragma once
 
 #include <vector>
@@ -17,29 +23,33 @@
 
 namespace orvane {
 
-struct LiveSpan {
-    float start = 0.0f;  // seconds, both ends live
+struct TimeSpan {
+    float start = 0.0f;  // seconds, both ends included
     float end = 0.0f;
 };
+using TimeSpans = std::vector<TimeSpan>;
 
 struct PictureDeps {
-    std::vector<LiveSpan> captureMeshes;  // the live spans of every mesh that may show the capture texture
-    bool everyFrame = false;              // a frame may lack a camera, or glow or ring-blur a capture it did not clear
-    bool mayNotClear = false;             // some camera may draw a frame without clearing colour
+    TimeSpans captureMeshes;    // the live spans of every mesh that may wear the capture texture
+    TimeSpans noCamera;         // the clock may select no camera
+    TimeSpans uncleared;        // the camera the clock selects may not clear colour
+    TimeSpans unclearedReader;  // ... and may glow or ring-blur with its capture image
 };
 
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock);
 
-// A mesh that may show the capture texture is live at t.
-bool captureMeshMayBeLive(const PictureDeps& deps, float t);
-// Such a mesh is live at t or at any later time.
+// A mesh that may wear the capture texture is live at t or at a later time.
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t);
-// The frame at time t, followed by one at tNext, may read pixels the frame before it drew:
-// besides the cases above, a capture pass it runs for a mesh showing the image at tNext starts
-// from the previous picture when its camera does not clear.
-inline bool readsPreviousFrame(const PictureDeps& deps, float t, float tNext) {
-    return deps.everyFrame || captureMeshMayBeLive(deps, t) || (deps.mayNotClear && captureMeshMayBeLive(deps, tNext));
-}
+
+// What a frame must leave right for the frames after it: its picture, its capture image.
+struct FrameNeeds {
+    bool picture = false;
+    bool capture = false;
+};
+
+// What the frame before the one at time t must leave, for the frame at t to leave `after`.
+// A time off the timeline (the frame drawn after the clock stopped) asks for everything.
+FrameNeeds neededBefore(const PictureDeps& deps, float t, FrameNeeds after);
 
 // What reads this frame's capture image: the glow, a ring blur that draws copies, or a live
 // mesh showing the capture texture (in the main pass).

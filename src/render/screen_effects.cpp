@@ -76,9 +76,7 @@ void drawOverlay(const FrameContext& frame, const OverlayRect& rect, const NodeR
     const float h = static_cast<float>(frame.screenHeight);
     const float x0 = w * rect.x;
     const float y0 = h * rect.y;
-    glBegin(GL_QUADS);
-    texturedQuad(x0, y0, x0 + w * rect.width, y0 + h * rect.height);
-    glEnd();
+    drawTexturedQuad(x0, y0, x0 + w * rect.width, y0 + h * rect.height);
 }
 
 bool glowDrawn(const CameraNode& camera) {
@@ -96,13 +94,11 @@ void drawGlow(const FrameContext& frame, const CameraNode& camera, const NodeReg
     beginCaptureCopies(frame, GL_ONE_MINUS_SRC_COLOR);
     const float w = static_cast<float>(frame.screenWidth);
     const float h = static_cast<float>(frame.screenHeight);
-    glBegin(GL_QUADS);
     for (int i = 0; i < camera.glow.count; ++i) {
         const GlowCopy copy = glowCopy(camera.glow, i, frame.screenWidth);
         glColor3fv(copy.rgb.data());
-        texturedQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
+        drawTexturedQuad(-copy.reach, -copy.reach, w + copy.reach, h + copy.reach);
     }
-    glEnd();
 }
 
 void drawRingBlurs(const FrameContext& frame, const CameraNode& camera, const NodeRegistry&) {
@@ -115,14 +111,10 @@ void drawRingBlurs(const FrameContext& frame, const CameraNode& camera, const No
         beginCaptureCopies(frame, GL_SRC_COLOR);
         glColor3f(op.param(RING_BLUR["red"]) / 255.0f, op.param(RING_BLUR["green"]) / 255.0f,
                   op.param(RING_BLUR["blue"]) / 255.0f);
-        glBegin(GL_QUADS);
-        texturedQuad(0.0f, 0.0f, w, h);
-        glEnd();
+        drawTexturedQuad(0.0f, 0.0f, w, h);
         for (std::int32_t j = 0; j < n; ++j) {
             const ScreenOffset o = ringBlurOffset(radius, j, n);
-            glBegin(GL_QUADS);
-            texturedQuad(o.dx, o.dy, w + o.dx, h + o.dy);
-            glEnd();
+            drawTexturedQuad(o.dx, o.dy, w + o.dx, h + o.dy);
         }
     });
 }

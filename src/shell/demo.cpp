@@ -11,6 +11,7 @@
 #include "platform/music_player.h"
 #include "platform/resources.h"
 #include "render/frame.h"
+#include "render/picture_deps.h"
 #include "scene/scene_loader.h"
 #include "scene/scene_state.h"
 #include "shell/build_pass.h"
@@ -36,15 +37,14 @@ int fail(MusicPlayer& player, const std::string& why) {
 // frame limiter, until the clock stops (Escape, a close request, or the end of the timeline).
 // The frame skips the pixels of its capture pass when nothing can read them (the scene's
 // dependencies, worked out once after the build; the next frame's time is not known ahead in
-// real time, so any later time counts).
+// real time, so a mesh wearing the capture image at any later time counts).
 void mainLoop(NodeRegistry& registry, ClockNode& clock) {
     const PictureDeps deps = analysePictureDeps(registry, clock);
-    const FrameOptions options{true, &deps};
     while (clock.running) {
         if (platform::escapePressed()) clock.stop();  // takes effect at the next test of the loop
         if (platform::pollEvent()) continue;
         clock.step(registry);
-        renderFrame(registry, clock, options);
+        renderFrame(registry, clock, {true, captureMeshMayBeLiveFrom(deps, clock.time)});
         presentFrame();
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/resources.h"
 #include "render/frame.h"
+#include "render/frame_resources.h"
 #include "scene/scene_loader.h"
 #include "scene/scene_state.h"
 #include "shell/build_pass.h"
@@ -43,6 +44,8 @@ SceneSession::SceneSession(const SceneContent& content)
     // Every session starts the scene state as the demo's start does, so two sessions in one
     // process (a reload) build and draw the same.
     sceneState.reset(registry.get(), content.pack, frameResources.captureTexture.get());
+    // ... and the capture image, which a mesh wearing it on the first frame shows.
+    clearCaptureImage();
     scan = loadScene(content.script, *registry, *clock, makeSceneNode);
     buildAll(*registry, scan.recordCount, [](int) {});
     clock->start();
@@ -86,16 +89,16 @@ bool SceneSession::advanceTo(long target, float dt) {
         times.push_back(t);
         if (stopsClock(t)) break;
     }
-    // Frames from `whole` on are drawn whole: the last one, and before it every frame whose
-    // successor (up to the last) may read its pixels.
-    const auto last = static_cast<long>(times.size()) - 1;
-    auto whole = last;
-    auto at = [&times](long i) { return times[static_cast<std::size_t>(i)]; };
-    while (whole > 0 && readsPreviousFrame(deps, at(whole), whole < last ? at(whole + 1) : at(whole) + dt)) --whole;
-    for (long i = 0; i < static_cast<long>(times.size()); ++i) {
+    // What each frame must leave for the frames after it, worked out from the last back: the
+    // last one's picture, and its capture image while a later mesh may wear it (the next call
+    // goes on from there). Frames nothing reads are drawn for their state alone.
+    const auto last = times.size() - 1;
+    std::vector<FrameNeeds> needs(times.size());
+    needs[last] = {true, captureMeshMayBeLiveFrom(deps, times[last] + dt)};
+    for (std::size_t i = last; i > 0; --i) needs[i - 1] = neededBefore(deps, times[i], needs[i]);
+    for (const FrameNeeds& need : needs) {
         const bool running = stepFrame(dt);
-        FrameOptions options{i >= whole, &deps, clock->time + dt};
-        renderFrame(*registry, *clock, options);
+        renderFrame(*registry, *clock, {need.picture, need.capture});
         if (!running) break;
     }
     glFinish();

@@ -79,22 +79,28 @@ protected:
 };
 
 TEST_F(FastForward, EveryTestSceneAndTheDemoMatchTheReference) {
-    for (const char* scene :
-         {"blend_order", "capture_mesh", "fog", "frame_effects", "lit_sphere", "lit_sphere_shader", "particles", ""})
+    for (const char* scene : {"blend_order", "capture_mesh", "fog", "frame_effects", "lit_sphere", "lit_sphere_shader",
+                              "particles", "short_timeline", ""})
         expectSamePictures(scene, {0, 5, 25, 62}, 0.1f);
 }
 
+// A short scene, past its end: the clock keeps selecting a camera whose life is over.
+TEST_F(FastForward, AShortSceneAfterItsCamerasEnd) { expectSamePictures("short_timeline", {118, 122, 579}, 0.25f); }
+
 // The demo across its cuts (cameras live only in their own scenes) and into, through and out of
 // its mirror wall (95.95 to 111.15 s), where every frame reads the one before.
-TEST_F(FastForward, TheDemoAcrossItsCutsAndItsMirrorWall) {
-    expectSamePictures("", {170, 580, 962, 1000, 1120}, 0.1f);
-}
+TEST_F(FastForward, TheDemoAcrossItsCutsAndItsMirrorWall) { expectSamePictures("", {170, 580, 962, 1000, 1120}, 0.1f); }
 
-// Capture-texture frames from 2 to 4 s, an uncleared camera from 6 s: jumps into, out of and
-// across the span where each frame reads the one before.
+// Jumps into, out of and across the stretches where each frame reads the one before:
+// capture-texture frames from 2 to 4 s and an uncleared camera from 6 s (capture_window); frames
+// without a camera from 0.95 to 1.25 s, then a capture-texture sphere whose first frame shows
+// the image of the last frame with a camera, and an uncleared camera that glows from 4 to 6 s
+// (camera_gap).
 TEST_F(FastForward, FramesThatReadEarlierFramesForAWhile) {
     expectSamePictures("capture_window", {15, 20, 30, 39, 41, 45, 58, 61, 70}, 0.1f);
     expectSamePictures("capture_window", {100, 210, 300, 420}, 1.0f / 60.0f);
+    expectSamePictures("camera_gap", {9, 11, 13, 16, 31, 41, 45, 61, 75}, 0.1f);
+    expectSamePictures("camera_gap", {75, 80, 200, 250, 330}, 1.0f / 60.0f);
 }
 
 // The clock stops on the step past the end: both stop there, on the same picture.
@@ -113,31 +119,48 @@ TEST_F(FastForward, StopsWhereTheTimelineEnds) {
     EXPECT_LT(stoppedAt, 1460);
 }
 
-// What the session works out from each scene's operations: which meshes may show the capture
-// texture (and when), and whether every frame may read the one before.
-TEST_F(FastForward, ScenesSayWhichFramesReadEarlierOnes) {
+// What the session works out from each scene's operations: what the frame before a frame at
+// time t must leave right for that frame to leave its picture (or only its capture image).
+TEST_F(FastForward, ScenesSayWhatEachFrameReadsOfTheOneBefore) {
     struct Case {
         const char* scene;
-        std::vector<std::pair<float, float>> captureMeshes;
-        bool everyFrame;
-        bool mayNotClear;
+        float t;
+        FrameNeeds after;
+        FrameNeeds before;
     };
+    constexpr FrameNeeds nothing{false, false}, picture{true, false}, capture{false, true}, both{true, true};
     const Case cases[] = {
-        {"capture_window", {{2.0f, 4.0f}}, false, true},
-        {"capture_mesh", {{0.0f, 145.0f}}, false, false},
-        {"frame_effects", {}, false, false},  // glow and ring blur, but every camera clears
-        {"particles", {}, false, false},
-        {"", {{95.95f, 111.15f}}, false, false},  // the demo: cut on steps to cameras live in their scene
+        // camera 1 (may be chosen all along: two keys interpolate) does not clear; the capture
+        // sphere from 2 to 4 s reads the previous capture image, and without a clear its picture
+        {"capture_window", 1.0f, picture, nothing},
+        {"capture_window", 3.0f, picture, both},
+        {"capture_window", 3.0f, capture, both},
+        {"capture_window", 10.0f, picture, nothing},
+        {"capture_window", 10.0f, capture, picture},  // a capture pass that does not clear
+        {"capture_mesh", 100.0f, picture, capture},   // every frame wears the last capture image
+        {"camera_gap", 1.1f, picture, picture},       // no camera: what the frame found stays
+        {"camera_gap", 1.1f, capture, capture},
+        {"camera_gap", 2.0f, picture, capture},
+        {"camera_gap", 5.0f, picture, picture},  // no clear, and the glow shows the capture pass
+        {"camera_gap", 5.0f, capture, picture},
+        {"camera_gap", 10.0f, picture, nothing},
+        {"frame_effects", 2.5f, picture, nothing},  // glow and ring blur, but every camera clears
+        {"particles", 2.0f, picture, nothing},
+        // past 30 s the clock keeps a camera that is no longer live, whose clear stays on
+        {"short_timeline", 20.0f, picture, nothing},
+        {"short_timeline", 100.0f, picture, nothing},
+        {"", 50.0f, picture, nothing},   // the demo: cut on steps to cameras live in their scene ...
+        {"", 100.0f, picture, capture},  // ... and its mirror wall
+        {"", 100.0f, nothing, nothing},
+        {"", 145.1f, picture, both},  // the frame drawn after the clock stopped
     };
     for (const Case& c : cases) {
         Content content;
         load(c.scene, content);
         SceneSession session(content.view);
-        std::vector<std::pair<float, float>> spans;
-        for (const LiveSpan& span : session.deps.captureMeshes) spans.emplace_back(span.start, span.end);
-        EXPECT_EQ(spans, c.captureMeshes) << c.scene;
-        EXPECT_EQ(session.deps.everyFrame, c.everyFrame) << c.scene;
-        EXPECT_EQ(session.deps.mayNotClear, c.mayNotClear) << c.scene;
+        const FrameNeeds before = neededBefore(session.deps, c.t, c.after);
+        EXPECT_EQ(before.picture, c.before.picture) << c.scene << " at " << c.t;
+        EXPECT_EQ(before.capture, c.before.capture) << c.scene << " at " << c.t;
     }
 }
 
