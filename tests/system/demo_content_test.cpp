@@ -88,6 +88,20 @@ TEST_F(DemoContent, TexturesUseMostCombineModesAndSeveralEdgeModes) {
     EXPECT_GE(edge.size(), 2u);
 }
 
+// The first frame of a fixed-step timeline at `fps` (the clock adding 1/fps in 32-bit floats,
+// as render and capture run it) on which a step key at `keyTime` has switched on: a step key
+// takes effect only after its own time.
+long firstFrameAfter(float keyTime, int fps) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    float t = 0.0f;
+    long frame = 0;
+    while (!(t > keyTime)) {
+        t = t + dt;
+        ++frame;
+    }
+    return frame;
+}
+
 TEST_F(DemoContent, CameraCutsLandOnBeatsAndShowAtLeastEightScenes) {
     const Operation& select = *session->clock->animOps.get(0);
     ASSERT_EQ(select.opType(), 0);
@@ -103,7 +117,12 @@ TEST_F(DemoContent, CameraCutsLandOnBeatsAndShowAtLeastEightScenes) {
         if (i > 0 && camera != previous) {
             ++cuts;
             const double beats = std::round((key.time - kFirstBeat) / kBeat);
-            EXPECT_NEAR(key.time, kFirstBeat + beats * kBeat, 0.001) << "cut to camera " << camera;
+            const double beat = kFirstBeat + beats * kBeat;
+            EXPECT_NEAR(key.time, beat, 0.001) << "cut to camera " << camera;
+            // At 60 fps a bar starts exactly on a frame: the cut shows on that frame, not the next.
+            for (const int fps : {30, 60})
+                EXPECT_EQ(firstFrameAfter(key.time, fps), static_cast<long>(std::ceil(beat * fps - 1e-6)))
+                    << "cut to camera " << camera << " at " << beat << " s, " << fps << " fps";
         }
         cameras.insert(camera);
         previous = camera;
