@@ -79,8 +79,8 @@ TEST_F(DemoContent, TexturesUseMostCombineModesAndSeveralEdgeModes) {
         forEachOp(*nodes(NodeCategory::Texture).get(i), [&](const Operation& op) {
             const bool combines = op.opType() <= TEX_CLOUDS || op.opType() == TEX_RECALL;
             if (combines) combine.insert((op.word & COMBINE_MODE_MASK) >> COMBINE_MODE_SHIFT);
-            const bool samplesNearest = (op.opType() == TEX_ROTOZOOM || op.opType() == TEX_TWIRL) &&
-                                        (op.word & (1u << OP_SMOOTH_SHIFT)) == 0;
+            const bool samplesNearest =
+                (op.opType() == TEX_ROTOZOOM || op.opType() == TEX_TWIRL) && (op.word & (1u << OP_SMOOTH_SHIFT)) == 0;
             if (samplesNearest) edge.insert((op.word & EDGE_MODE_MASK) >> EDGE_MODE_SHIFT);
         });
     }
@@ -132,10 +132,9 @@ TEST_F(DemoContent, CameraCutsLandOnBeatsAndShowAtLeastEightScenes) {
 }
 
 TEST_F(DemoContent, BuildPassBuildsEveryNode) {
-    EXPECT_EQ(session->scan.recordCount,
-              nodes(NodeCategory::Texture).count() + nodes(NodeCategory::Mesh).count() +
-                  nodes(NodeCategory::Light).count() + nodes(NodeCategory::Camera).count() +
-                  nodes(NodeCategory::Particles).count() + 1);
+    EXPECT_EQ(session->scan.recordCount, nodes(NodeCategory::Texture).count() + nodes(NodeCategory::Mesh).count() +
+                                             nodes(NodeCategory::Light).count() + nodes(NodeCategory::Camera).count() +
+                                             nodes(NodeCategory::Particles).count() + 1);
     for (int i = 0; i < nodes(NodeCategory::Texture).count(); ++i) {
         EXPECT_NE(static_cast<const TextureNode*>(nodes(NodeCategory::Texture).get(i))->glTexture, 0u)
             << "texture " << i;
