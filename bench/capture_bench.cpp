@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_scene.h"
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/commands/tool_commands.h"
 
 namespace {
 

@@ -1,19 +1,33 @@
-# The engine's layers: one static library per folder of src/, each linking the layers it may use.
+# The layers of the engine and the tools: one static library per folder, each linking the layers
+# it may use.
 #
 #   orvane_layer(NAME [USES LAYER...] [SOURCES FILE...] [OWNS_HEADERS PREFIX...]
 #                [ALSO_INCLUDES FOLDER/FILE.h...])
 #
-# makes orvane_NAME from NAME/*.cpp (or SOURCES) and links it to orvane_LAYER for each USES
-# layer, which must be declared earlier: layers form a stack, so no cycle can be declared.
-# A layer may include headers of its own folder and of every layer it uses, directly or through
-# one it uses. OWNS_HEADERS: system headers (by how their include path starts) that only this
-# layer may include. ALSO_INCLUDES: single headers outside those layers the layer still includes
-# (a stopgap, linked like a use; each one is a dependency the wrong way round to be removed).
+# NAME is the layer's folder as includes name it, relative to the folder of the CMakeLists.txt
+# that declares it (which becomes the include root): "scene" in src/, "orvane_tool/player" in
+# tools/. The library is orvane_NAME with "/" as "_" (orvane_scene, orvane_tool_player), made
+# from NAME/*.cpp (or SOURCES) and linked to each USES layer, which must be declared earlier:
+# layers form a stack, so no cycle can be declared. A layer may include headers of its own
+# folder and of every layer it uses, directly or through one it uses. OWNS_HEADERS: system
+# headers (by how their include path starts) that only this layer may include; where two
+# layers' prefixes match, the longer one owns the header. ALSO_INCLUDES: single headers outside
+# those layers the layer still includes (a stopgap, linked like a use; each one is a dependency
+# the wrong way round to be removed).
 #
-# The same declarations drive the include check: orvane_layer_check() writes them to a file the
-# build's check script (cmake/check_layers.cmake) reads, and every layer library builds after
-# the check, so an include that goes the wrong way stops the build before anything compiles.
-set(ORVANE_LAYER_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake)
+# The same declarations drive the include check: orvane_layer_check(), called once after the
+# last declaration, writes them to a file the build's check script (cmake/check_layers.cmake)
+# reads, and every layer library builds after the check, so an include that goes the wrong way
+# stops the build before anything compiles.
+
+# The library of layer `name`.
+function(orvane_layer_target name out)
+  string(REPLACE "/" "_" id "${name}")
+  if(NOT id MATCHES "^orvane_")
+    set(id orvane_${id})
+  endif()
+  set(${out} ${id} PARENT_SCOPE)
+endfunction()
 
 function(orvane_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;SOURCES;OWNS_HEADERS;ALSO_INCLUDES")
@@ -31,32 +45,37 @@ function(orvane_layer name)
   set_property(GLOBAL PROPERTY ORVANE_LAYER_${name}_MAY_USE ${may_use})
   set_property(GLOBAL PROPERTY ORVANE_LAYER_${name}_OWNS_HEADERS ${arg_OWNS_HEADERS})
   set_property(GLOBAL PROPERTY ORVANE_LAYER_${name}_ALSO_INCLUDES ${arg_ALSO_INCLUDES})
+  set_property(GLOBAL PROPERTY ORVANE_LAYER_${name}_DIR ${CMAKE_CURRENT_SOURCE_DIR}/${name})
 
   set(sources ${arg_SOURCES})
   if(NOT sources)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   endif()
-  add_library(orvane_${name} STATIC ${sources})
-  target_include_directories(orvane_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  list(TRANSFORM arg_USES PREPEND orvane_ OUTPUT_VARIABLE dep_targets)
-  target_link_libraries(orvane_${name} PUBLIC ${dep_targets})
+  orvane_layer_target(${name} target)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(dep IN LISTS arg_USES)
+    orvane_layer_target(${dep} dep_target)
+    target_link_libraries(${target} PUBLIC ${dep_target})
+  endforeach()
   # A stopgap header's definitions live in its layer's library: link it too (CMake repeats
   # static libraries that depend on each other on the link line).
   foreach(header IN LISTS arg_ALSO_INCLUDES)
-    string(REGEX REPLACE "/.*" "" folder "${header}")
-    target_link_libraries(orvane_${name} PUBLIC orvane_${folder})
+    string(REGEX REPLACE "/[^/]*$" "" folder "${header}")
+    orvane_layer_target(${folder} folder_target)
+    target_link_libraries(${target} PUBLIC ${folder_target})
   endforeach()
-  add_dependencies(orvane_${name} orvane_layer_check)
+  add_dependencies(${target} orvane_layer_check)
 endfunction()
 
-# After the last orvane_layer: the declarations for the check script, and the check as a build
-# step (run again when a source file, a declaration or the script changes).
+# After the last orvane_layer (engine and tools): the declarations for the check script, and the
+# check as a build step (run again when a source file, a declaration or the script changes).
 function(orvane_layer_check)
   get_property(layers GLOBAL PROPERTY ORVANE_LAYERS)
-  set(manifest "# Generated by cmake/OrvaneLayers.cmake from src/CMakeLists.txt's layer declarations.\n")
+  set(manifest "# Generated by cmake/OrvaneLayers.cmake from the layer declarations (src/, tools/).\n")
   string(APPEND manifest "set(ORVANE_LAYERS \"${layers}\")\n")
   foreach(layer IN LISTS layers)
-    foreach(field MAY_USE OWNS_HEADERS ALSO_INCLUDES)
+    foreach(field MAY_USE OWNS_HEADERS ALSO_INCLUDES DIR)
       get_property(value GLOBAL PROPERTY ORVANE_LAYER_${layer}_${field})
       string(APPEND manifest "set(ORVANE_LAYER_${layer}_${field} \"${value}\")\n")
     endforeach()
@@ -64,18 +83,18 @@ function(orvane_layer_check)
   set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/orvane_layers.cmake)
   file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}")
 
-  list(TRANSFORM layers APPEND /*.h OUTPUT_VARIABLE header_globs)
-  list(TRANSFORM layers APPEND /*.cpp OUTPUT_VARIABLE source_globs)
-  list(TRANSFORM header_globs PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  list(TRANSFORM source_globs PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${header_globs} ${source_globs})
+  set(globs "")
+  foreach(layer IN LISTS layers)
+    get_property(dir GLOBAL PROPERTY ORVANE_LAYER_${layer}_DIR)
+    list(APPEND globs ${dir}/*.h ${dir}/*.cpp)
+  endforeach()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${globs})
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/orvane_layer_check.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DORVANE_LAYER_MANIFEST=${manifest_file} -DORVANE_LAYER_ROOT=${CMAKE_CURRENT_SOURCE_DIR}
-            -P ${ORVANE_LAYER_CHECK_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DORVANE_LAYER_MANIFEST=${manifest_file} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_layers.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${files} ${manifest_file} ${ORVANE_LAYER_CHECK_SCRIPT}
-    COMMENT "Checking the includes between the engine's layers"
+    DEPENDS ${files} ${manifest_file} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_layers.cmake
+    COMMENT "Checking the includes between the layers of the engine and the tools"
     VERBATIM)
   add_custom_target(orvane_layer_check ALL DEPENDS ${stamp})
 endfunction()

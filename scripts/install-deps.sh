@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package Orvane needs to build, run and test, when it is missing.
 # Idempotent: packages already installed are left alone and nothing is fetched for them.
-#   --windows  also the Windows cross build and its test: the mingw-w64 toolchain, Wine, and what
-#              building Debian source packages needs (scripts/build-windows.sh passes it)
+# The Windows builds are part of every test run, so their cross compilers and Wine are always
+# installed. Wine is 64-bit only: never wine32 and never the i386 architecture (on a machine that
+# cannot execute 32-bit code that breaks wine for 64-bit programs too).
+#   --release  also what scripts/release.sh needs besides: debootstrap for its clean-root check
 set -euo pipefail
 
 packages=(
@@ -19,17 +21,24 @@ packages=(
   libx11-dev libxtst-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+  # the sound test: a private PulseAudio daemon with a null sink, recorded through libpulse
+  pulseaudio libpulse-dev
   # the README's contact sheet (scripts/contact-sheet.sh)
 )
-if [ "${1:-}" = "--windows" ]; then
-  packages+=(
-    # the cross compiler (POSIX threads), its binutils (windres too) and the Windows headers
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    # the Ogg Vorbis sources: apt-get source, unpacked by dpkg-source, built with make
-    dpkg-dev make
-    # running and testing orvane.exe here (64-bit only)
-    wine wine64
-  )
+packages+=(
+  # the Windows builds, 64-bit and 32-bit: the cross compilers (POSIX threads), their binutils
+  # (windres, objcopy, objdump) and the Windows headers
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  # the Ogg Vorbis sources: apt-get source, unpacked by dpkg-source, built with make
+  dpkg-dev make
+  # running and testing the 64-bit build here
+  wine wine64
+  # the release package's Linux build and its checks (scripts/bundle-linux.sh, check-release.sh)
+  patchelf
+)
+if [ "${1:-}" = "--release" ]; then
+  packages+=(debootstrap)
 fi
 
 missing=()

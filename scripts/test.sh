@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test headless, from a fresh Debian 12 machine on: installs what is missing,
-# configures and builds two trees (three with Wine: the Windows cross build), and fails on the
-# first failing test or sanitizer report. Each stage prints its wall time.
+# configures and builds the trees below, and fails on the first failing test or sanitizer
+# report. Each stage prints its wall time.
 #   build-san   clang (so both compilers build warning-free), AddressSanitizer +
 #               UndefinedBehaviorSanitizer: the unit tests once more, the demo's whole timeline
 #               at 160x120, 10 fps, and the libFuzzer targets for a bounded time
+#   build-win, build-win32
+#               the 64-bit and 32-bit Windows cross builds (scripts/build-windows.sh), made while
+#               the fuzz targets run; their tests run with the main build's (label "windows")
 #   build       g++, RelWithDebInfo: every test (run last, so its summary closes the output)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,20 +41,29 @@ SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build-san/tools/orvane-tool capture build-san/content/scene.bin --pack build-san/content/assets.pak \
   --fps 10 --size 160x120 --check --hash-every 290
-stage "sanitizer build: fuzz targets"
-ctest --test-dir build-san -L fuzz --output-on-failure -j"$jobs"  # one core per fuzzer
-
-# The Windows build and its tests under Wine (label "windows") only where Wine is installed
-# (scripts/install-deps.sh --windows); elsewhere they are not registered.
-windows_build=
-if command -v wine >/dev/null; then
-  stage "Windows cross build (Wine is installed: the windows tests run with the main build's)"
-  scripts/build-windows.sh
-  windows_build=$PWD/build-win
+stage "sanitizer build: fuzz targets, beside the Windows builds"
+# The fuzz targets run for a fixed time whatever else runs, so the Windows builds share those
+# minutes instead of adding their own (the fuzzers just make fewer runs in them). The builds'
+# output goes to a log, shown when they fail.
+mkdir -p build-win
+scripts/build-windows.sh >build-win/build-windows.log 2>&1 &
+windows_pid=$!
+fuzz_status=0
+ctest --test-dir build-san -L fuzz --output-on-failure -j"$jobs" || fuzz_status=$?  # one core per fuzzer
+stage "Windows builds (waiting for them to finish)"
+windows_status=0
+wait "$windows_pid" || windows_status=$?
+grep -E '^== build-win32: |^build-windows: ' build-win/build-windows.log || true
+if [ "$windows_status" -ne 0 ]; then
+  tail -n 60 build-win/build-windows.log
+  echo "test: the Windows builds failed (log: build-win/build-windows.log)"
+  exit "$windows_status"
 fi
+[ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
 
 stage "main build: every test"
-configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WINDOWS_BUILD="$windows_build"
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WINDOWS_BUILD="$PWD/build-win" \
+  -DORVANE_WINDOWS32_BUILD="$PWD/build-win32"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 stage "all tests passed"

@@ -3,12 +3,50 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <cstdint>
+
+#include "platform/counter.h"
+
 namespace orvane {
+namespace {
+
+constexpr int BUFFER_FRAMES = 2048;  // the device buffer: 46 ms at 44.1 kHz
+
+// The counter reading when the mixer first mixed the music (0: not yet). Written on SDL's audio
+// thread by the effect below, read by waitForMusicStart.
+std::atomic<std::uint64_t> firstMix{0};
+
+void noteFirstMix(int, void*, int, void*) {
+    std::uint64_t none = 0;
+    firstMix.compare_exchange_strong(none, platform::readCounter());
+}
+
+std::atomic<int> passes{0};  // the mixer's passes while initAudio waits for the device
+void countPass(void*, Uint8*, int) { ++passes; }
+
+// Polls `done` every millisecond for at most `milliseconds`; whether it came true.
+template <typename Done>
+bool waitUntil(Done done, unsigned milliseconds) {
+    const std::uint64_t end = platform::readCounter() + platform::counterFrequency() * milliseconds / 1000;
+    while (!done() && platform::readCounter() < end) platform::sleepMilliseconds(1);
+    return done();
+}
+
+}  // namespace
 
 void initAudio(MusicPlayer& player) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    player.system = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0;
-    if (player.system) Mix_AllocateChannels(100);
+    player.system = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, BUFFER_FRAMES) == 0;
+    if (!player.system) return;
+    Mix_AllocateChannels(100);
+    // SDL's PulseAudio output was measured to stand still for about half a second after its first
+    // pass before it streams at its own pace; music started then is heard that much late. So the
+    // device counts as open at the mixer's third pass (waiting at most a second).
+    passes = 0;
+    Mix_SetPostMix(countPass, nullptr);
+    waitUntil([] { return passes >= 3; }, 1000);
+    Mix_SetPostMix(nullptr, nullptr);
 }
 
 void loadMusic(MusicPlayer& player, std::span<const std::byte> data) {
@@ -18,7 +56,22 @@ void loadMusic(MusicPlayer& player, std::span<const std::byte> data) {
 }
 
 void playMusic(MusicPlayer& player) {
-    if (player.sound != nullptr) player.channel = Mix_PlayChannel(-1, player.sound, 0);
+    if (player.sound == nullptr) return;
+    // The effect that notes the mixer's first pass goes on the channel before the music does, so
+    // that pass cannot come first (nothing else plays: the first channel is free).
+    firstMix = 0;
+    Mix_RegisterEffect(0, noteFirstMix, nullptr, nullptr);
+    player.channel = Mix_PlayChannel(0, player.sound, 0);
+    if (player.channel == -1) Mix_UnregisterAllEffects(0);
+}
+
+void waitForMusicStart(MusicPlayer& player) {
+    if (player.channel == -1) return;
+    // No pass (a device that never asks for samples): no waiting either.
+    if (!waitUntil([] { return firstMix != 0; }, 300)) return;
+    // The pass fills one device buffer; the server plays what it holds before it.
+    const std::uint64_t heard = firstMix + platform::counterFrequency() * BUFFER_FRAMES / 44100;
+    waitUntil([heard] { return platform::readCounter() >= heard; }, 1000);
 }
 
 void playMusicFrom(MusicPlayer& player, double seconds) {

@@ -20,6 +20,13 @@ void initAudio(MusicPlayer& player);  // opens the audio device: 44,100 Hz stere
 // Decodes the stream; `data` must stay valid while the program runs.
 void loadMusic(MusicPlayer& player, std::span<const std::byte> data);
 void playMusic(MusicPlayer& player);  // once, from the first sample
+// Returns when the music's first sample reaches the listener, as well as the sound path can tell,
+// so the clock started next runs with the music (through PulseAudio the music was heard 53 to 70
+// ms after playMusic returned on Linux, past what viewers accept). Linux: SDL cannot be asked for the
+// device's latency, so it waits for the mixer's first pass over the music and one device buffer
+// more; Windows: until the device's play position leaves 0. Waits at most 300 ms; returns at
+// once when nothing plays.
+void waitForMusicStart(MusicPlayer& player);
 // The development player's controls. Seeking plays a view into the decoded samples from the
 // sample frame of `seconds` on (clamped to the music's length); pausing pauses that channel.
 void playMusicFrom(MusicPlayer& player, double seconds);

@@ -15,12 +15,18 @@ void BitmapFont::create(std::span<const std::byte> fontFile, int glyphHeight) {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // the glyph rows are padded to 4 bytes
+    // A blank glyph (the space) has no image; it still gets a pointer, never null. Mesa (22.3,
+    // measured under EGL, GLX and Wine alike) keeps a glBitmap with a null image in a display
+    // list but does not move the raster position when the list runs, so every space vanished
+    // where the glyph source reports a blank glyph as 0 x 0 (GDI's GetGlyphOutline returns 0
+    // bytes); FreeType reports 1 x 1 with a blank row and was not hit.
+    static constexpr std::uint8_t BLANK_ROW[4] = {};
     for (int i = 0; i < platform::GLYPH_COUNT; ++i) {
         glNewList(listBase + static_cast<GLuint>(i), GL_COMPILE);
         if (static_cast<std::size_t>(i) < glyphs.size()) {
             const platform::GlyphBitmap& g = glyphs[static_cast<std::size_t>(i)];
             glBitmap(g.width, g.height, g.originX, g.originY, g.advance, 0.0f,
-                     g.bits.empty() ? nullptr : g.bits.data());
+                     g.bits.empty() ? BLANK_ROW : g.bits.data());
         }
         glEndList();
     }

@@ -1,6 +1,7 @@
 #include "shell/demo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,15 @@ void mainLoop(NodeRegistry& registry, ClockNode& clock) {
     }
 }
 
+// With ORVANE_CLOCK_LOG set (to anything): one line on stderr when the clock starts, giving the
+// host's raw monotonic clock (platform::timestampSeconds), for the test that times the music
+// heard against the timeline.
+void logClockStart() {
+    if (std::getenv("ORVANE_CLOCK_LOG") == nullptr) return;
+    std::fprintf(stderr, "orvane: clock started at %.6f s\n", platform::timestampSeconds());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 int runDemo(const DemoOptions& options) {
@@ -87,7 +97,9 @@ int runDemo(const DemoOptions& options) {
     loadMusic(player, resource(platform::RESOURCE_MUSIC));
     platform::sleepMilliseconds(20);
     playMusic(player);
+    waitForMusicStart(player);  // the sound path's latency: the clock starts as the music is heard
     clock->start();
+    logClockStart();
 
     mainLoop(*registry, *clock);
 

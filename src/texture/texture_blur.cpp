@@ -15,7 +15,7 @@
 #include "texture/texture_filter_math.h"
 #include "texture/texture_ops.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)  // x86-64 always; 32-bit x86 with -msse2 (the i686 Windows build)
 #include <immintrin.h>
 #endif
 
@@ -109,7 +109,7 @@ void blurPassPlain(const std::uint32_t* source, std::uint32_t* target, std::int3
 // registers of two pixels, AVX2 16 pixels in four registers of four; images narrower than a
 // step use the next narrower version.
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
 
 namespace {
 

@@ -12,40 +12,12 @@
 #include <cstring>
 #include <thread>
 
-extern char** environ;
+#include "e2e/spawn.h"
 
 namespace orvane::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd = -1) {
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    (void)keepFd;
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-std::vector<std::string> currentEnvironment(const std::vector<std::string>& overrides) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& o : overrides) replaced = replaced || o.substr(0, o.find('=')) == name;
-        if (!replaced) env.push_back(entry);
-    }
-    env.insert(env.end(), overrides.begin(), overrides.end());
-    return env;
-}
 
 // Windows come and go between a look at the tree and a look at one of them (the demo closes its
 // dialog, Wine maps and unmaps helper windows). Xlib's default handler would end the whole test
@@ -59,9 +31,9 @@ XSession::XSession() {
     XSetErrorHandler(ignoreXErrors);
     int fds[2];
     if (pipe(fds) != 0) return;
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     "+extension", "XTEST", "+extension", "RANDR"},
-                    currentEnvironment({}), fds[1]);
+    server_ = spawnProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                            "tcp", "+extension", "XTEST", "+extension", "RANDR"},
+                           currentEnvironment({}));
     close(fds[1]);
     std::string number;
     char c = 0;
@@ -86,14 +58,15 @@ pid_t XSession::start(const std::string& program, const std::vector<std::string>
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = extraEnv;
     env.push_back("DISPLAY=" + displayName());
-    return spawn(argv, currentEnvironment(env));
+    return spawnProgram(argv, currentEnvironment(env));
 }
 
 std::optional<int> XSession::waitExit(pid_t pid, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     while (Clock::now() < end) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid, SIGKILL);

@@ -16,8 +16,8 @@
 
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
-#include "orvane_tool/scene_build.h"
-#include "orvane_tool/scene_limits.h"
+#include "orvane_tool/scene/scene_build.h"
+#include "orvane_tool/scene/scene_limits.h"
 #include "scene/float_convert.h"
 #include "scene/scene_loader.h"
 #include "scene_text/op_catalog.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "orvane_tool/model_import.h"
+#include "orvane_tool/import/model_import.h"
 
 using namespace orvane;
 using namespace orvane::tool;

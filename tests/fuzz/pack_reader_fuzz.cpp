@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "orvane_tool/pack_file.h"
+#include "orvane_tool/files/pack_file.h"
 
 using namespace orvane::tool;
 

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane_tool/scene_content.h"
-#include "orvane_tool/tool_args.h"
+#include "orvane_tool/cli/tool_args.h"
+#include "orvane_tool/commands/tool_commands.h"
+#include "orvane_tool/scene/scene_content.h"
 
 using namespace orvane::tool;
 

@@ -1,11 +1,15 @@
-# The build's layer check (cmake/check_layers.cmake) on a fixture tree of two layers, low and
-# high (tests/layers/tree), under several declarations: what it must refuse, with FILE:LINE and
-# the layer reached, and what it must let through.
+# The build's layer check (cmake/check_layers.cmake) on a fixture tree (tests/layers/tree) of
+# layers named like the engine's (low, high) and like the tools' (app/base, app/top: two folders
+# deep; ext: a layer whose folder, vendor/ext, is not its name), under several declarations:
+# what it must refuse, with FILE:LINE and the layer reached, and what it must let through.
 #
 #   cmake -DCHECKER=check_layers.cmake -DTREE=tests/layers/tree -DWORK=DIR -P check_layers_test.cmake
 #
 # In the tree: low/low.cpp line 3 includes "high/high.h", line 4 <SDL.h>; high/high.h includes
-# "low/low.h"; high/sub/deep.cpp line 5 includes <SDL_mixer.h> and line 4 a folder that is no layer.
+# "low/low.h"; high/sub/deep.cpp line 5 includes <SDL_mixer.h> and line 4 a folder that is no layer;
+# app/base/base.cpp line 3 includes "app/top/top.h"; app/top/top.h includes "app/base/base.h" and
+# "app/common.h"; vendor/ext/ext.cpp line 2 includes "app/base/base.h", line 3
+# "app/basement/..." and line 4 <SDL_mixer.h>.
 cmake_minimum_required(VERSION 3.25)
 
 set(failures 0)
@@ -61,6 +65,19 @@ check(also_includes "${layers}${high_uses_low}${platform_owns}set(ORVANE_LAYER_l
   "low/low\\.cpp:4: includes <SDL\\.h>, which only layer high may include")
 # Both ways declared and nothing owned: a clean tree (the subfolder's own includes pass).
 check(clean "${layers}${high_uses_low}set(ORVANE_LAYER_low_MAY_USE \"high\")\n" TRUE)
+
+# Layer names of two folders: an include belongs to the layer whose name leads its path as whole
+# folders ("app/top"; "app" is no layer, nor is "app/basement" part of "app/base"), and of two
+# owners of a system header the longer prefix owns it (high's SDL_mixer.h inside low's SDL).
+string(CONCAT nested_layers "set(ORVANE_LAYERS \"low;high;app/base;app/top;ext\")\n${high_uses_low}"
+  "set(ORVANE_LAYER_app/base_MAY_USE \"low\")\nset(ORVANE_LAYER_app/top_MAY_USE \"app/base;low\")\n"
+  "set(ORVANE_LAYER_ext_DIR \"${TREE}/vendor/ext\")\n"
+  "set(ORVANE_LAYER_low_OWNS_HEADERS \"SDL\")\nset(ORVANE_LAYER_high_OWNS_HEADERS \"SDL_mixer.h\")\n")
+check(two_folder_names "${nested_layers}" FALSE
+  "low/low\\.cpp:3: includes \"high/high\\.h\": layer low may not use layer high"
+  "app/base/base\\.cpp:3: includes \"app/top/top\\.h\": layer app/base may not use layer app/top \\(it may use app/base, low\\)\n"
+  "vendor/ext/ext\\.cpp:2: includes \"app/base/base\\.h\": layer ext may not use layer app/base \\(it may use ext\\)\n"
+  "vendor/ext/ext\\.cpp:4: includes <SDL_mixer\\.h>, which only layer high may include")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} layer check case(s) failed")

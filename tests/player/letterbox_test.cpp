@@ -2,7 +2,7 @@
 // rounding at awkward sizes, and nothing for an empty window.
 #include <gtest/gtest.h>
 
-#include "orvane_tool/player_letterbox.h"
+#include "orvane_tool/player/player_letterbox.h"
 
 namespace orvane::tool {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "orvane_tool/player_timeline.h"
+#include "orvane_tool/player/player_timeline.h"
 #include "scene/clock_node.h"
 
 namespace orvane::tool {

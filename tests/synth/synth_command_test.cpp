@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/cli/tool_command.h"
 #include "synth/vorbis_decode.h"
 #include "tool/tool_run_support.h"
 

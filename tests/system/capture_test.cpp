@@ -1,5 +1,6 @@
 // orvane-tool capture, run in-process on a small scene headless: PNG frames, identical
-// captures, --check figures, and an MP4 with the music that ffprobe reads back.
+// captures, --check figures, an MP4 with the music that ffprobe reads back, and the picture
+// pillarboxed in a larger video frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,6 +118,44 @@ TEST_F(Capture, Mp4HoldsTheFramesTheSizeAndTheMusic) {
     const std::size_t at = probe.find("duration=");
     ASSERT_NE(at, std::string::npos) << probe;
     EXPECT_NEAR(std::stod(probe.substr(at + 9)), 2.0, 0.1) << probe;
+}
+
+// --frame: the picture centred in a larger video frame on black (the 4:3 demo pillarboxed for
+// 16:9). At 2 s the scene's picture is white: a row of the decoded frame is black, white, black.
+TEST_F(Capture, FramePillarboxesThePictureOnBlack) {
+    const fs::path video = dir / "boxed.mp4";
+    const test::Result result = test::run({"capture", (dir / "scene.bin").string(), "--fps", "10", "--size", "48x48",
+                                           "--frame", "64x48", "--from", "2", "--to", "2.5", "-o", video.string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::string rgb;  // the first frame decoded, binary
+    FILE* pipe =
+        popen(("ffmpeg -v error -i '" + video.string() + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) rgb.append(buffer, n);
+    pclose(pipe);
+    ASSERT_EQ(rgb.size(), 64u * 48 * 3);
+    const std::size_t row = 24 * 64 * 3;
+    auto grey = [&](int x) { return static_cast<unsigned char>(rgb[row + static_cast<std::size_t>(x) * 3 + 1]); };
+    for (int x : {0, 5, 58, 63}) EXPECT_LT(grey(x), 20) << "column " << x;
+    for (int x : {10, 32, 53}) EXPECT_GT(grey(x), 235) << "column " << x;
+}
+
+TEST_F(Capture, FrameUsageErrors) {
+    const std::string scene = (dir / "scene.bin").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size", "64x48", "--frame", "63x48", "-o", (dir / "x.mp4").string()},  // odd side
+        {"--size", "64x48", "--frame", "32x48", "-o", (dir / "x.mp4").string()},  // smaller than the picture
+        {"--size", "64x48", "--frame", "96x48", "-o", (dir / "frames/").string()},
+        {"--size", "64x48", "--frame", "96x48", "--check"}};
+    for (const auto& extra : cases) {
+        std::vector<std::string> args{"capture", scene, "--to", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const test::Result result = test::run(args);
+        EXPECT_EQ(result.code, 2) << extra[3] << ": " << result.err;
+        EXPECT_NE(result.err.find("--frame"), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.mp4"));
 }
 
 }  // namespace

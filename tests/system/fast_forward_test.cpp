@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "orvane_tool/scene_content.h"
+#include "orvane_tool/scene/scene_content.h"
 #include "shell/scene_session.h"
 #include "system/gl_suite.h"
 

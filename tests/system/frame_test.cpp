@@ -17,7 +17,7 @@
 #include "camera/camera_node.h"
 #include "gl/gl_context.h"
 #include "gl/screen_space.h"
-#include "orvane_tool/scene_content.h"
+#include "orvane_tool/scene/scene_content.h"
 #include "render/light_pass.h"
 #include "shading/light_node.h"
 #include "shading/shader_program.h"

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-#include "orvane_tool/player.h"
+#include "orvane_tool/player/player.h"
 #include "platform/embedded_resources.h"
 #include "platform/resources.h"
 #include "shell/scene_session.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "orvane_tool/sheet_image.h"
+#include "orvane_tool/video/sheet_image.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane {

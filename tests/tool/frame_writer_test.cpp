@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "orvane_tool/frame_writer.h"
+#include "orvane_tool/video/frame_writer.h"
 
 namespace orvane::tool {
 namespace {

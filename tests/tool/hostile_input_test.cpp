@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "orvane_tool/file_io.h"
-#include "orvane_tool/model_import.h"
-#include "orvane_tool/pack_file.h"
-#include "orvane_tool/scene_limits.h"
+#include "orvane_tool/files/file_io.h"
+#include "orvane_tool/files/pack_file.h"
+#include "orvane_tool/import/model_import.h"
+#include "orvane_tool/scene/scene_limits.h"
 #include "scene_text/scene_text.h"
 #include "synth/schedule.h"
 #include "synth/song.h"

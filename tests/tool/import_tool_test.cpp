@@ -19,7 +19,7 @@
 #include "mesh/mesh_file_support.h"
 #include "mesh/mesh_node.h"
 #include "mesh/mesh_ops.h"
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/cli/tool_command.h"
 #include "scene/asset_pack.h"
 #include "texture/pack_test_support.h"
 #include "tool/tool_run_support.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "mesh/mesh_file_format.h"
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/cli/tool_command.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane::tool {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "orvane_tool/file_io.h"
-#include "orvane_tool/output_file.h"
-#include "orvane_tool/pack_file.h"
+#include "orvane_tool/files/file_io.h"
+#include "orvane_tool/files/output_file.h"
+#include "orvane_tool/files/pack_file.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane::tool {

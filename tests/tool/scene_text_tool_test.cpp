@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "orvane_tool/player_source.h"
+#include "orvane_tool/player/player_source.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane::tool {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/cli/tool_command.h"
 #include "texture/pack_test_support.h"
 #include "tool/tool_run_support.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/commands/tool_commands.h"
 
 namespace orvane::test {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/commands/tool_commands.h"
 #include "tool/tool_run_support.h"
 
 namespace orvane::tool {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "orvane_tool/video_container.h"
+#include "orvane_tool/video/video_container.h"
 
 namespace orvane::tool {
 namespace {

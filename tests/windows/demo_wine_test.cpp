@@ -1,6 +1,6 @@
 // The Windows build under Wine, on a private X server: the setup dialog from its dialog resource,
-// the keys that drive it, the demo window and its frames, Escape, and the exit codes; then one
-// still of the Windows build against the Linux tool's `render` of the same time.
+// the keys that drive it, the demo window and its frames, Escape, and the exit codes; then
+// stills of the Windows build against the Linux tool's `render` of the same times.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <vorbis/vorbisfile.h>
@@ -34,9 +34,34 @@ std::vector<std::string> wineEnvironment(std::vector<std::string> extra = {}) {
     return extra;
 }
 
+// Whether Wine runs this build's programs here. A 64-bit build must run (its tests fail where it
+// does not). A 32-bit one needs a kernel that executes 32-bit code and a 32-bit Wine: without
+// Wine's 32-bit loader (Debian's wine32, /usr/lib/wine/wine) it cannot; with it, the build's
+// probe run under Wine must print its word size. Where it cannot, the tests are skipped saying
+// so (the executable is still checked as a file by the static checks).
+std::string cannotRunReason() {
+    if (ORVANE_WINDOWS_BITS == 64) return "";
+    if (!std::filesystem::exists("/usr/lib/wine/wine"))
+        return "no 32-bit Wine here (/usr/lib/wine/wine, Debian's wine32, is not installed)";
+    const std::string command = "WINEPREFIX=" ORVANE_WINE_PREFIX " WINEDEBUG=-all DISPLAY= timeout 60 wine " +
+                                std::string(ORVANE_WINDOWS_PROBE) + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "cannot start wine";
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = ::pclose(pipe);
+    if (read && status == 0 && std::string(line).starts_with("orvane-probe 32-bit")) return "";
+    return "the 32-bit probe does not run under Wine here (no 32-bit execution?)";
+}
+
 class WindowsDemo : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(x.ok()) << "Xvfb did not start"; }
+    void SetUp() override {
+        if (const std::string reason = cannotRunReason(); !reason.empty())
+            GTEST_SKIP() << "this machine cannot run 32-bit Windows programs: " << reason
+                         << "; the 32-bit build is checked statically only";
+        ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    }
     void TearDown() override {
         if (pid > 0 && !exited) x.waitExit(pid, 1ms);  // kills a demo a failed test left running
     }
@@ -189,37 +214,46 @@ Picture readPng(const std::string& path) {
     return p;
 }
 
-TEST_F(WindowsDemo, AStillMatchesTheLinuxRenderOfTheSameTime) {
+// Stills of the Windows build against the Linux tool's `render` of the same times: 3 s, the
+// terrain without text; 30 s, the caption "INTO THE TWIST" over the tunnel; 135 s, the 3D title
+// and the credit "NO GPU NEEDED". The captions hold spaces: every one of them used to vanish on
+// Windows (a blank glyph's display list did not advance), which only a still with text shows.
+TEST_F(WindowsDemo, StillsMatchTheLinuxRenderOfTheSameTimes) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("orvane-windows-still-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string windowsStill = (dir / "windows.ppm").string(), linuxStill = (dir / "linux.png").string();
-    const std::string time = "3", size = "320x240";
+    const std::string size = "320x240";
+    int failed = 0;
+    for (const std::string time : {"3", "30", "135"}) {
+        SCOPED_TRACE("time " + time);
+        const std::string windowsStill = (dir / ("windows-" + time + ".ppm")).string();
+        const std::string linuxStill = (dir / ("linux-" + time + ".png")).string();
+        exited = false;
+        pid = x.start("wine", {ORVANE_WINDOWS_STILL, time, size, windowsStill}, wineEnvironment());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(waitExit(120s), 0) << "orvane-still failed under Wine";
+        const std::string render =
+            std::string(ORVANE_TOOL) + " render --time " + time + " --size " + size + " -o " + linuxStill;
+        ASSERT_EQ(std::system(("SDL_VIDEODRIVER=offscreen " + render + " >/dev/null").c_str()), 0) << render;
 
-    exited = false;
-    pid = x.start("wine", {ORVANE_WINDOWS_STILL, time, size, windowsStill}, wineEnvironment());
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(waitExit(120s), 0) << "orvane-still failed under Wine";
-    const std::string render =
-        std::string(ORVANE_TOOL) + " render --time " + time + " --size " + size + " -o " + linuxStill;
-    ASSERT_EQ(std::system(("SDL_VIDEODRIVER=offscreen " + render + " >/dev/null").c_str()), 0) << render;
-
-    const Picture windows = readPpm(windowsStill), linux = readPng(linuxStill);
-    ASSERT_EQ(windows.width, 320);
-    ASSERT_EQ(windows.height, 240);
-    ASSERT_EQ(linux.width, windows.width);
-    ASSERT_EQ(linux.height, windows.height);
-    int differing = 0, largest = 0;
-    for (std::size_t i = 0; i < windows.rgb.size(); i += 3) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(windows.rgb[i + c]) - int(linux.rgb[i + c])));
-        differing += worst > 0;
-        largest = std::max(largest, worst);
+        const Picture windows = readPpm(windowsStill), linux = readPng(linuxStill);
+        ASSERT_EQ(windows.width, 320);
+        ASSERT_EQ(windows.height, 240);
+        ASSERT_EQ(linux.width, windows.width);
+        ASSERT_EQ(linux.height, windows.height);
+        int differing = 0, largest = 0;
+        for (std::size_t i = 0; i < windows.rgb.size(); i += 3) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(windows.rgb[i + c]) - int(linux.rgb[i + c])));
+            differing += worst > 0;
+            largest = std::max(largest, worst);
+        }
+        // Both builds draw through the same Mesa: the same scene and time give the same pixels.
+        EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest << "; stills kept in " << dir;
+        failed += differing != 0;
     }
-    // Both builds draw through the same Mesa: the same scene and time give the same pixels.
-    EXPECT_EQ(differing, 0) << differing << " pixels differ, by up to " << largest << "; stills kept in " << dir;
-    if (differing == 0) std::filesystem::remove_all(dir);
+    if (failed == 0) std::filesystem::remove_all(dir);
 }
 
 std::vector<std::byte> readBytes(const char* path) {
@@ -250,9 +284,9 @@ std::map<std::string, std::vector<double>> glyphTable(const std::string& text) {
 // with FreeType too). Measured differences, which this test allows and nothing more:
 // - bitmaps: the same set pixels and advance, but GDI's glyph box may carry one blank column or
 //   row more than FreeType's tight box (so the box and its origin differ by up to a pixel or two);
-// - outlines: the same contours, advance and extent; GDI hands the curves over split differently
-//   (the CFF face's cubics come back as more, shorter Beziers), so the chords differ in number
-//   and the extent by up to about the flattening tolerance (0.001 em).
+// - outlines: none. GDI's native outline records hold the font's own points, so the chords,
+//   advances and extents are the ones FreeType gives (GDI's Bezier re-expression of a CFF face
+//   was up to 0.002 em off and moved pixels of the 3D title).
 TEST_F(WindowsDemo, GlyphsOfTheEmbeddedFacesMatchTheLinuxGlyphs) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("orvane-windows-glyphs-" + std::to_string(::getpid()) + ".txt");
@@ -279,9 +313,7 @@ TEST_F(WindowsDemo, GlyphsOfTheEmbeddedFacesMatchTheLinuxGlyphs) {
             for (int i : {0, 1}) EXPECT_NEAR(w[i], l[i], 2) << key << ": box";
             for (int i : {2, 3}) EXPECT_NEAR(w[i], l[i], 1) << key << ": origin";
         } else {  // contours corners advance minX minY maxX maxY
-            EXPECT_EQ(w[0], l[0]) << key << ": contours";
-            EXPECT_NEAR(w[2], l[2], 1e-4) << key << ": advance";
-            for (int i : {3, 4, 5, 6}) EXPECT_NEAR(w[i], l[i], 0.002) << key << ": extent";
+            EXPECT_EQ(w, l) << key;
         }
     }
 }

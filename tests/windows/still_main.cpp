@@ -1,7 +1,7 @@
 // orvane-still: one frame of the embedded demo at a time, for comparing the Windows build's
 // pictures with the Linux tool's `render`. Built into the Windows tree beside orvane.exe, with the
-// same resources; steps the clock like `orvane-tool render` (one step of 1/FPS s per frame, each
-// frame drawn) and writes the frame as a binary PPM (P6, top row first).
+// same resources; reaches the time like `orvane-tool render` (steps of 1/FPS s, fast-forwarded
+// the same way) and writes the frame as a binary PPM (P6, top row first).
 //
 //   orvane-still TIME WIDTHxHEIGHT OUT.ppm
 #include <GL/gl.h>
@@ -46,13 +46,7 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     {
         orvane::SceneSession session(orvane::embeddedContent());
-        const float dt = 1.0f / FPS;
-        session.advance(0.0f);
-        session.render();
-        for (long i = 0, steps = std::lround(time * FPS); i < steps && session.clock->running; ++i) {
-            session.advance(dt);
-            session.render();
-        }
+        session.advanceTo(std::lround(time * FPS), 1.0f / FPS);  // as `render --time` reaches it
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane_tool/interrupts.h"
-#include "orvane_tool/tool_command.h"
+#include "orvane_tool/commands/tool_commands.h"
+#include "orvane_tool/files/interrupts.h"
 #ifdef ORVANE_TOOL_WITH_DEMO
 #include "platform/embedded_resources.h"
 #include "platform/resources.h"

@@ -18,6 +18,13 @@ std::uint64_t readCounter() {
     return static_cast<std::uint64_t>(count.QuadPart);
 }
 
+double timestampSeconds() {
+    const std::uint64_t frequency = counterFrequency(), count = readCounter();
+    if (frequency == 0) return 0.0;
+    // Whole seconds and the rest apart, so a large count keeps its sub-microsecond digits.
+    return static_cast<double>(count / frequency) + static_cast<double>(count % frequency) / frequency;
+}
+
 void sleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
 
 }  // namespace orvane::platform

@@ -25,6 +25,13 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/orvane.rc PROPERTIES
 # WIN32: a windowed program, no console window of its own.
 add_executable(orvane WIN32 src/shell/orvane_main.cpp ${CMAKE_BINARY_DIR}/orvane.rc)
 target_link_libraries(orvane PRIVATE orvane_engine)
+# The shipped executable carries no debug information (12.7 MB with it, about 4 MB without):
+# the symbols go to orvane.exe.debug beside it, which the executable names in a .gnu_debuglink
+# section so gdb finds them. The test programs below keep theirs.
+add_custom_command(TARGET orvane POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:orvane> $<TARGET_FILE:orvane>.debug
+  COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:orvane>.debug $<TARGET_FILE:orvane>
+  VERBATIM)
 
 # orvane-still: single frames of the same content, for the Windows tests' picture comparison
 # (tests/windows/still_main.cpp).
@@ -42,3 +49,6 @@ target_link_libraries(orvane-glyphs PRIVATE orvane_engine)
 add_executable(orvane-music tests/windows/music_main.cpp ${CMAKE_BINARY_DIR}/orvane.rc)
 target_include_directories(orvane-music PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvane-music PRIVATE orvane_engine)
+
+# orvane-probe: whether this machine can run the tree's programs (tests/windows/probe_main.cpp).
+add_executable(orvane-probe tests/windows/probe_main.cpp)

@@ -50,6 +50,7 @@ FaceName readFaceName(std::span<const std::byte> fontFile) {
         face.italic = (selection & 1u) != 0;
         face.bold = (selection & 32u) != 0;
     }
+    face.cubicOutlines = r.table("CFF ") != 0 || r.table("CFF2") != 0;
     const std::size_t name = r.table("name");
     if (name == 0) return face;
     const std::size_t strings = name + r.u16(name + 4);

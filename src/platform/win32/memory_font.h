@@ -19,6 +19,7 @@ struct FaceName {
     std::wstring family;
     bool bold = false;
     bool italic = false;
+    bool cubicOutlines = false;  // PostScript (CFF) outlines: cubic curves, not TrueType quadratics
 };
 // The face's names, or an empty family when the bytes are not a readable sfnt font.
 FaceName readFaceName(std::span<const std::byte> fontFile);

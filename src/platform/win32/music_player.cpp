@@ -67,6 +67,18 @@ void playMusic(MusicPlayer& player) {
     if (wave.device != nullptr && playFrom(0)) player.channel = 0;
 }
 
+void waitForMusicStart(MusicPlayer& player) {
+    if (player.channel == -1 || wave.device == nullptr) return;
+    const DWORD asked = GetTickCount();
+    MMTIME position{};
+    position.wType = TIME_SAMPLES;
+    while (GetTickCount() - asked < 300) {
+        if (waveOutGetPosition(wave.device, &position, sizeof position) != MMSYSERR_NOERROR) return;
+        if (position.wType != TIME_SAMPLES || position.u.sample > 0) return;  // no samples known, or playing
+        Sleep(1);
+    }
+}
+
 void playMusicFrom(MusicPlayer& player, double seconds) {
     if (wave.device == nullptr) return;
     const std::size_t offset = musicByteOffset(seconds, wave.sound.frequency, frameBytes(), wave.sound.samples.size());
