@@ -12,12 +12,12 @@ namespace orvane {
 namespace {
 
 // Fog, clear, fade and glow colours are in 256ths at parameters 3-5 (the background's are in
-// 255ths); the rows of the four types describe them alike.
+// 255ths); the rows of the four types give them the range of 256ths.
 constexpr int COLOUR_PARAM = opParams(CAMERA_OPS, CAM_FOG)["red"];
 static_assert(std::ranges::all_of(std::array{CAM_FOG, CAM_CLEAR, CAM_FADE, CAM_GLOW}, [](std::uint8_t type) {
     const auto& p = findOpDecl(CAMERA_OPS, type)->params.list;
-    return p[COLOUR_PARAM].meaning == RED_256.meaning && p[COLOUR_PARAM + 1].meaning == GREEN_256.meaning &&
-           p[COLOUR_PARAM + 2].meaning == BLUE_256.meaning;
+    return p[COLOUR_PARAM].range == RED_256.range && p[COLOUR_PARAM + 1].range == GREEN_256.range &&
+           p[COLOUR_PARAM + 2].range == BLUE_256.range;
 }));
 
 Rgba colour256(const Operation& op, float alpha) {
@@ -27,10 +27,10 @@ Rgba colour256(const Operation& op, float alpha) {
 
 std::int32_t fogMode(std::int32_t choice) {
     switch (choice) {
-    case 0: return GL_LINEAR;
-    case 1: return GL_EXP;
-    case 2: return GL_EXP2;
-    default: return FOG_OFF;
+    case FOG_LINEAR: return GL_LINEAR;
+    case FOG_EXP: return GL_EXP;
+    case FOG_EXP2: return GL_EXP2;
+    default: return FOG_MODE_OFF;  // FOG_OFF and every other value
     }
 }
 

@@ -14,11 +14,11 @@
 
 namespace orvane {
 
-inline constexpr std::int32_t FOG_OFF = -1;
+inline constexpr std::int32_t FOG_MODE_OFF = -1;
 inline constexpr std::uint32_t GLOW_ON = 4;  // bit of effectFlags
 
 struct FogSettings {
-    std::int32_t mode = FOG_OFF;  // FOG_OFF, or GL_LINEAR, GL_EXP, GL_EXP2
+    std::int32_t mode = FOG_MODE_OFF;  // FOG_MODE_OFF, or GL_LINEAR, GL_EXP, GL_EXP2
     float start = 0.1f;
     float end = 6.0f;
     float density = 0.5f;

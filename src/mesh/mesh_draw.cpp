@@ -47,6 +47,7 @@ void drawByCullMode(const MeshGeometry& geometry) {
         drawTriangles(geometry);  // back faces only
         glCullFace(GL_BACK);
         break;
+    case CULL_ALL:
     default: break;  // draws nothing
     }
 }

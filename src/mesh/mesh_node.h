@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/cull_mode.h"
 #include "scene/scene_node.h"
 #include "scene/scene_state.h"
 #include "scene/vector_types.h"
@@ -68,12 +69,6 @@ static_assert(offsetof(MeshVertex, tangent) == 24);
 static_assert(offsetof(MeshVertex, binormal) == 36);
 static_assert(offsetof(MeshVertex, texCoord) == 48);
 static_assert(offsetof(MeshVertex, unused) == 56);
-
-// How drawGeometry treats faces: any value outside 0..3 draws nothing.
-inline constexpr std::int32_t CULL_BACK = 0;             // back faces culled
-inline constexpr std::int32_t CULL_NONE = 1;             // no culling
-inline constexpr std::int32_t CULL_BACK_THEN_FRONT = 2;  // two passes: back faces, then front faces
-inline constexpr std::int32_t CULL_FRONT = 3;            // only back faces drawn
 
 // The GPU-ready copy of a mesh: one vertex per corner (never shared), indices the identity
 // 0..n-1, both kept on the CPU after the upload. vertexCount() == indexCount() == the mesh's

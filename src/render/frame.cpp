@@ -35,7 +35,7 @@ void applyClear(const CameraNode& camera) {
 
 // Fog stays as set for the rest of the frame, screen-space passes included.
 void applyFog(const FogSettings& fog) {
-    if (fog.mode == FOG_OFF) {
+    if (fog.mode == FOG_MODE_OFF) {
         glDisable(GL_FOG);
         return;
     }

@@ -27,7 +27,7 @@ void collectMeshEntries(const NodeRegistry& registry, const ClockNode& clock, co
         const float dy = mesh->position.y - eye.y;
         const float dz = mesh->position.z - eye.z;
         const MeshDrawEntry entry{mesh, std::sqrt(dx * dx + dy * dy + dz * dz)};
-        (mesh->material.blendMode == MESH_OPAQUE ? opaque : blended).push_back(entry);
+        (mesh->material.blendMode == SURFACE_OPAQUE ? opaque : blended).push_back(entry);
     }
 }
 

@@ -23,10 +23,13 @@ using ClockOpDecl = OpDecl<void (*)(ClockNode&, const Operation&)>;
 inline constexpr std::array<ClockOpDecl, 1> CLOCK_OPS{{
     {ORVANE_OP(CLOCK_CAMERA),
      applyClockCamera,
-     "the camera shown",
-     {{"camera", "camera position (or @name)", "0..", "0", OpParamRef::Camera}}},
+     "the camera that draws the frame (keys switch cameras); without one nothing is drawn. A camera draws "
+     "when chosen, live or not (after its end frozen as it was)",
+     {{"camera", "camera position (or @name); -1 none", "-1, 0..", "", OpParamRef::Camera}}},
 }};
 static_assert(opsDenseByType(CLOCK_OPS));
 static_assert(opsDescribed(CLOCK_OPS));
+// The clock applies its anim list every step and never builds (clock_node.h).
+static_assert(opsActIn(CLOCK_OPS, OpList::Anim));
 
 }  // namespace orvane

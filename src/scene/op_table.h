@@ -1,6 +1,7 @@
 // The one declaration of a node kind's operations: for each type its name, its handler, a
-// summary and its parameters (name, meaning with unit, useful range, neutral value, and the
-// kind of node a reference parameter names), in one constexpr table per kind (<kind>_ops.h,
+// summary, the list it acts in, and its parameters (name, meaning with unit, useful range,
+// neutral value, the kind of node a reference parameter names, named values for a parameter
+// that chooses a mode, and when the parameter matters), in one constexpr table per kind (<kind>_ops.h,
 // beside the type constants and the handler declarations). The node's dispatch calls the
 // handler from the table; the scene text catalog, `orvane-tool ops` and the operation table of
 // docs/operations.md (tools/scene_text/) read names and descriptions from the same rows; the
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "scene/operation.h"
@@ -36,6 +38,69 @@ enum class OpParamRef : std::uint8_t {
     Camera,
 };
 
+// Which list an operation acts in. The build pass applies a texture's build list and then its
+// anim list, a mesh's anim list and then its build list, and of every other node only the anim
+// list; afterwards only anim lists run, every frame their node is live, with their keys.
+enum class OpList : std::uint8_t {
+    Build,  // makes the node's pixels or triangles: in anim it acts once, at the build, with its
+            // own values, and its later frames never reach the screen (nothing is uploaded again)
+    Anim,   // acts only in anim: the node's build list is never applied
+    Both,   // sets fields: in build once, in anim every frame (keys act only there)
+};
+
+// A named value of a parameter (or of a texture op-word field): scene text may write the name,
+// which compiles to exactly the number.
+struct OpValue {
+    int value;
+    std::string_view name;     // upper case with a prefix per meaning, e.g. "CULL_NONE"
+    std::string_view meaning;  // one line: what it does and what it needs
+};
+
+// A parameter's named values: a view of a constexpr table, made by valueList(TABLE). (A
+// member with a constructor, std::span's included, makes g++ 12 refuse the tables' constant
+// evaluation; this plain aggregate does not.)
+struct OpValueList {
+    const OpValue* first = nullptr;
+    std::size_t count = 0;
+
+    constexpr const OpValue* begin() const { return first; }
+    constexpr const OpValue* end() const { return first + count; }
+    constexpr std::size_t size() const { return count; }
+    constexpr bool empty() const { return count == 0; }
+    constexpr const OpValue& operator[](std::size_t i) const { return first[i]; }
+};
+
+template <std::size_t N>
+constexpr OpValueList valueList(const std::array<OpValue, N>& values) {
+    return {values.data(), N};
+}
+
+// When a parameter has an effect at all, as a test of another parameter of the same operation
+// (whose own need must hold too). Engine tests are strict: "> 0" is false for 0 and NaN.
+enum class OpNeedKind : std::uint8_t {
+    None,
+    Positive,     // the other parameter > 0
+    NotPositive,  // the other parameter not > 0
+    NonZero,      // the other parameter != 0
+    WholeIn,      // the other parameter truncated toward zero lies in lo..hi
+    WholeNot,     // the other parameter truncated toward zero is not lo
+};
+struct OpNeed {
+    OpNeedKind kind = OpNeedKind::None;
+    const char* param = nullptr;  // the other parameter's name (a pointer: see OpValueList)
+    int lo = 0;
+    int hi = 0;
+};
+inline constexpr int OP_NEED_NO_LIMIT = 0x7FFFFFFF;
+
+consteval OpNeed needsPositive(const char* param) { return {OpNeedKind::Positive, param}; }
+consteval OpNeed needsNotPositive(const char* param) { return {OpNeedKind::NotPositive, param}; }
+consteval OpNeed needsNonZero(const char* param) { return {OpNeedKind::NonZero, param}; }
+consteval OpNeed needsWhole(const char* param, int lo, int hi = OP_NEED_NO_LIMIT) {
+    return {OpNeedKind::WholeIn, param, lo, hi};
+}
+consteval OpNeed needsWholeNot(const char* param, int value) { return {OpNeedKind::WholeNot, param, value, value}; }
+
 // One parameter of an operation type. A parameter the type ignores is `{}`: no name and no
 // description.
 struct OpParam {
@@ -44,7 +109,25 @@ struct OpParam {
     std::string_view range;    // the useful values (e.g. "0..255")
     std::string_view neutral;  // the value that changes nothing or the usual default; "" when none
     OpParamRef ref = OpParamRef::None;
+    OpValueList values{};          // named values, for a parameter that chooses a mode
+    const char* others = nullptr;  // what any value without a name does; none when the names
+                                   // are only landmarks (a "> 0" switch)
+    OpNeed needs{};                // when the parameter has an effect; None: always
 };
+
+// A shared description with named values: modes(PARAM, VALUES, "what other values do").
+template <std::size_t N>
+consteval OpParam modes(OpParam param, const std::array<OpValue, N>& values, const char* others = nullptr) {
+    param.values = valueList(values);
+    param.others = others;
+    return param;
+}
+
+// A description that has an effect only when `need` holds: needing(RED_256, needsPositive("clear")).
+consteval OpParam needing(OpParam param, OpNeed need) {
+    param.needs = need;
+    return param;
+}
 
 // A shared description under a row's own parameter name: named("eye_x", X_32).
 consteval OpParam named(std::string_view name, OpParam param) {
@@ -78,6 +161,17 @@ struct OpParams {
     }
 };
 
+// A group of op-word operand bits that scene text writes by name (texture operations: blend=,
+// smooth, edge=). A one-bit field without value names is a flag, written by its key alone.
+struct OpWordField {
+    std::string_view key;  // "blend", "smooth", "edge"
+    int shift;
+    int width;                 // in bits
+    OpValueList values;        // by value; empty for a flag
+    std::string_view meaning;  // what the field does
+    std::string_view others;   // what a value without a name does; "" for a flag
+};
+
 // One row of a kind's table. Handler is the kind's handler pointer type; a null handler
 // means the type is named but run elsewhere (the texture node's resize, the camera effects the
 // frame draws from the camera's list).
@@ -88,7 +182,16 @@ struct OpDecl {
     Handler run;
     std::string_view summary;  // what the operation does, for `orvane-tool ops` and docs/operations.md
     OpParams params;
+    OpList list = OpList::Anim;  // the default of the kinds whose build list is never applied
 };
+
+// Every row of a table acts in `list` (a kind whose node applies only one of its lists).
+template <class Decl, std::size_t N>
+constexpr bool opsActIn(const std::array<Decl, N>& ops, OpList list) {
+    for (const Decl& d : ops)
+        if (d.list != list) return false;
+    return true;
+}
 
 // Expands to a type constant's value and its own spelling, so a row's name and type cannot
 // drift apart.
@@ -102,6 +205,26 @@ constexpr bool opsSortedByType(const std::array<Decl, N>& ops) {
     return true;
 }
 
+// Named values are named, described and distinct; "what other values do" comes with names.
+constexpr bool valuesDescribed(const OpParam& p) {
+    if (p.others != nullptr && (p.values.empty() || std::string_view(p.others).empty())) return false;
+    for (std::size_t i = 0; i < p.values.size(); ++i) {
+        if (p.values[i].name.empty() || p.values[i].meaning.empty()) return false;
+        for (std::size_t j = i + 1; j < p.values.size(); ++j)
+            if (p.values[j].name == p.values[i].name || p.values[j].value == p.values[i].value) return false;
+    }
+    return true;
+}
+
+// A need names another parameter of the same row.
+constexpr bool needResolves(const OpParams& params, const OpParam& p) {
+    if (p.needs.kind == OpNeedKind::None) return p.needs.param == nullptr;
+    if (p.needs.param == nullptr || p.needs.param == p.name) return false;
+    for (const OpParam& other : params.list)
+        if (!other.name.empty() && other.name == p.needs.param) return true;
+    return false;
+}
+
 // Every row has a summary; every named parameter a meaning and a range, and a parameter
 // without a name no description (which would mean the row's positions are shifted), and no
 // two parameters of a row share a name (the second could not be read by name).
@@ -113,7 +236,10 @@ constexpr bool opsDescribed(const std::array<Decl, N>& ops) {
             const OpParam& p = d.params.list[i];
             const bool named = !p.name.empty();
             if (named != !p.meaning.empty() || named != !p.range.empty()) return false;
-            if (!named && (!p.neutral.empty() || p.ref != OpParamRef::None)) return false;
+            if (!named && (!p.neutral.empty() || p.ref != OpParamRef::None || !p.values.empty() ||
+                           p.needs.kind != OpNeedKind::None))
+                return false;
+            if (!valuesDescribed(p) || !needResolves(d.params, p)) return false;
             for (std::size_t j = i + 1; named && j < d.params.list.size(); ++j)
                 if (d.params.list[j].name == p.name) return false;
         }

@@ -9,9 +9,9 @@
 namespace orvane {
 
 enum MeshBlendMode : std::int32_t {
-    MESH_OPAQUE = 0,         // no blending, no alpha test; drawn in the opaque list
-    MESH_ALPHA_TESTED = 1,   // fragments with alpha > 0 kept, no blending
-    MESH_ALPHA_BLENDED = 2,  // alpha > 0 kept and blended source-alpha over the frame
+    SURFACE_OPAQUE = 0,       // no blending, no alpha test; drawn in the opaque list
+    SURFACE_ALPHA_TEST = 1,   // fragments with alpha > 0 kept, no blending
+    SURFACE_ALPHA_BLEND = 2,  // alpha > 0 kept and blended source-alpha over the frame
 };
 
 }  // namespace orvane

@@ -23,7 +23,10 @@ void applyLightColours(LightNode& light, const Operation& op);
 using LightOpDecl = OpDecl<void (*)(LightNode&, const Operation&)>;
 
 inline constexpr std::array<LightOpDecl, 2> LIGHT_OPS{{
-    {ORVANE_OP(LIGHT_POSITION), applyLightPosition, "where the light is", {X_32, Y_32, Z_32}},
+    {ORVANE_OP(LIGHT_POSITION),
+     applyLightPosition,
+     "where the point light is; only the first 7 lights light, and the GLSL programs use the first alone",
+     {X_32, Y_32, Z_32}},
     {ORVANE_OP(LIGHT_COLOURS),
      applyLightColours,
      "ambient, diffuse and specular colours (255ths)",
@@ -33,5 +36,7 @@ inline constexpr std::array<LightOpDecl, 2> LIGHT_OPS{{
 }};
 static_assert(opsDenseByType(LIGHT_OPS));
 static_assert(opsDescribed(LIGHT_OPS));
+// A light's build is its anim list alone (light_node.h).
+static_assert(opsActIn(LIGHT_OPS, OpList::Anim));
 
 }  // namespace orvane

@@ -47,16 +47,16 @@ void applyMaterial(const MeshMaterial& material) {
     glMaterialfv(GL_FRONT, GL_SHININESS, &material.shininess);
     glDepthMask(material.depthWrite ? GL_TRUE : GL_FALSE);
     switch (material.blendMode) {
-    case MESH_OPAQUE:
+    case SURFACE_OPAQUE:
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
         break;
-    case MESH_ALPHA_TESTED:
+    case SURFACE_ALPHA_TEST:
         glDisable(GL_BLEND);
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnable(GL_ALPHA_TEST);
         break;
-    case MESH_ALPHA_BLENDED:
+    case SURFACE_ALPHA_BLEND:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnable(GL_ALPHA_TEST);

@@ -21,7 +21,7 @@ struct MeshMaterial {
     Rgba diffuse{0.85f, 0.85f, 0.85f, 1.0f};
     Rgba specular{0.54f, 0.54f, 0.54f, 1.0f};
     float shininess = 20.0f;
-    std::int32_t blendMode = MESH_OPAQUE;  // a MeshBlendMode, or any other number (shading/blend_mode.h)
+    std::int32_t blendMode = SURFACE_OPAQUE;  // a MeshBlendMode, or any other number (shading/blend_mode.h)
     bool depthWrite = true;
     bool useShader = false;
     ShaderProgram program;

@@ -7,15 +7,9 @@
 
 #include <GL/gl.h>
 
-namespace orvane {
+#include "shading/shader_kinds.h"
 
-// Shader kinds of MESH_SHADER; kind 0 is the fixed-function pipeline.
-inline constexpr int SHADER_NONE = 0;
-inline constexpr int SHADER_PHONG = 1;
-inline constexpr int SHADER_BUMP = 2;
-inline constexpr int SHADER_BUMP_REFLECT = 3;
-inline constexpr int SHADER_REFLECT_ALPHA = 4;
-inline constexpr int SHADER_KIND_COUNT = 5;
+namespace orvane {
 
 // The generic vertex attributes the programs read the mesh's tangent basis from.
 inline constexpr GLuint SHADER_TANGENT_ATTRIBUTE = 10;   // "mTangent"

@@ -87,6 +87,12 @@ enum class TextureOpRole : std::uint8_t {
 
 using TextureOpFunction = void (*)(TexturePixels, const Operation&);
 
+// The op-word fields an operation reads (TextureOpDecl::reads), bit i for
+// TEXTURE_WORD_FIELDS[i]: any other field written on it changes nothing.
+inline constexpr std::uint8_t READS_BLEND = 1;   // the combine mode
+inline constexpr std::uint8_t READS_SMOOTH = 2;  // OP_SMOOTH
+inline constexpr std::uint8_t READS_EDGE = 4;    // the edge mode (nearest sampling only)
+
 struct TextureOpDecl {
     std::uint8_t type;
     std::string_view name;
@@ -94,6 +100,9 @@ struct TextureOpDecl {
     std::string_view summary;
     OpParams params;
     TextureOpRole role;
+    std::uint8_t reads = 0;  // READS_* bits
+    // The pixels are uploaded once, after the build list and then the anim list have run.
+    OpList list = OpList::Build;
 };
 
 namespace texture_params {
@@ -102,7 +111,7 @@ inline constexpr OpParam GREEN{"green", "green byte", "0..255", ""};
 inline constexpr OpParam BLUE{"blue", "blue byte", "0..255", ""};
 inline constexpr OpParam POS_X{"x", "position, 256ths of the texture edge", "0..255", "128 = centre"};
 inline constexpr OpParam POS_Y = named("y", POS_X);
-inline constexpr OpParam SLOT{"slot", "store slot", "0..15", ""};
+inline constexpr OpParam SLOT{"slot", "store slot (shared by all textures; others are ignored)", "0..15", ""};
 }  // namespace texture_params
 
 inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
@@ -113,7 +122,8 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
          generateFill,
          "fills the texture with one colour",
          {RED, GREEN, BLUE, {"alpha", "alpha byte", "0..255", "255 opaque"}},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_RECT),
          generateRect,
          "a rectangle; alpha = red",
@@ -126,18 +136,21 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
           RED,
           GREEN,
           BLUE},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_DISC),
          generateDisc,
          "a disc (smooth: soft rim); alpha = mean of the colour",
          {POS_X, POS_Y, {}, {"radius", "radius, 256ths of the edge", "0..255", ""}, {}, {}, RED, GREEN, BLUE},
-         Generator},
+         Generator,
+         READS_BLEND | READS_SMOOTH},
         {ORVANE_OP(TEX_CHECKER),
          generateChecker,
          "opaque white / clear checker board",
          {{"cell_width", "cell width, 256ths of the edge", "1..256", ""},
           {"cell_height", "cell height, 256ths of the edge", "1..256", ""}},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_PLASMA),
          generatePlasma,
          "sum of two cosine waves; alpha = red",
@@ -150,7 +163,8 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
           {"red", "red at the wave's top", "0..255", ""},
           {"green", "green at the wave's top", "0..255", ""},
           {"blue", "blue at the wave's top", "0..255", ""}},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_NOISE),
          generateNoise,
          "per-pixel noise; alpha = red",
@@ -160,17 +174,20 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
           {"red", "red scale, 256ths", "0..256", "256"},
           {"green", "green scale, 256ths", "0..256", "256"},
           {"blue", "blue scale, 256ths", "0..256", "256"}},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_DOTS),
          generateDots,
          "single-pixel dots; alpha = mean colour",
          {{"count", "dot count / 8", "0..", ""}, {}, {}, {"seed", "seed", "any", ""}, {}, {}, RED, GREEN, BLUE},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_CLOUDS),
          generateClouds,
          "six octaves of value noise, grey, opaque",
          {{"zoom", "zoom (0 counts as 1)", "1..64", ""}},
-         Generator},
+         Generator,
+         READS_BLEND},
         {ORVANE_OP(TEX_BLUR),
          filterBlur,
          "Gaussian blur with gain, wrapping",
@@ -190,7 +207,8 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
           {},
           {},
           {"angle", "rotation, 256ths of a half turn (128 = 180 degrees)", "-256..256", "0"}},
-         Image},
+         Image,
+         READS_SMOOTH | READS_EDGE},
         {ORVANE_OP(TEX_TWIRL),
          distortTwirl,
          "twists pixels about a centre, less with distance",
@@ -201,7 +219,8 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
           {},
           {},
           {"radius", "radius, 256ths of the edge", "1..256", ""}},
-         Image},
+         Image,
+         READS_SMOOTH | READS_EDGE},
         {ORVANE_OP(TEX_CONTRAST),
          filterContrast,
          "brightness and contrast about each channel's mean",
@@ -223,7 +242,7 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
          "copies the texture into a slot and clears the texture",
          {SLOT},
          Image},
-        {ORVANE_OP(TEX_RECALL), recallImage, "combines a slot into the texture by blend=", {SLOT}, Image},
+        {ORVANE_OP(TEX_RECALL), recallImage, "combines a slot into the texture by blend=", {SLOT}, Image, READS_BLEND},
         {ORVANE_OP(TEX_CLEAR), clearImage, "clears the texture to 0", {}, Image},
         {ORVANE_OP(TEX_EMBOSS), filterEmboss, "emboss: 128 + horizontal slope", {}, Image},
         {ORVANE_OP(TEX_GLOW),
@@ -239,7 +258,7 @@ inline constexpr std::array<TextureOpDecl, 23> TEXTURE_OPS = [] {
         {ORVANE_OP(TEX_IMAGE), importImage, "copies the TGA the name gives from the asset pack", {}, Image},
         {ORVANE_OP(TEX_RESIZE),
          nullptr,
-         "sets the edge length (also when disabled)",
+         "sets the edge length; a new size clears the image (so it comes first); other sizes are ignored",
          {{"size", "edge, pixels", "1, 2, 4 .. 512", "256"}},
          Node},
     }};
@@ -253,7 +272,8 @@ static_assert(std::ranges::all_of(TEXTURE_OPS, [](const TextureOpDecl& d) {
     return (d.run == nullptr) == (d.role == TextureOpRole::Node);
 }));
 
-// Combine modes (op word bits 8-15); modes 12-255 leave the image unchanged.
+// Combine modes (op word bits 8-15); modes 12-255 leave the image unchanged. The values are
+// the engine's (texture_combine.cpp indexes its modes by them).
 inline constexpr std::uint8_t BLEND_OR = 0;
 inline constexpr std::uint8_t BLEND_XOR = 1;
 inline constexpr std::uint8_t BLEND_AND = 2;
@@ -275,6 +295,31 @@ inline constexpr std::uint8_t EDGE_MIRROR = 2;
 inline constexpr std::uint8_t EDGE_ZERO = 3;
 inline constexpr int EDGE_MODE_COUNT = 4;
 
+// What each combine mode does, byte by byte: d the texture's byte, s the layer's.
+inline constexpr std::array<OpValue, BLEND_MODE_COUNT> COMBINE_MODE_VALUES{{
+    {ORVANE_OP(BLEND_OR), "the default: d | s, bitwise (onto an empty texture: the layer itself)"},
+    {ORVANE_OP(BLEND_XOR), "d ^ s, bitwise"},
+    {ORVANE_OP(BLEND_AND), "d & s, bitwise: a mask (where the layer drew nothing the texture becomes 0)"},
+    {ORVANE_OP(BLEND_ADD), "d + s, at most 255"},
+    {ORVANE_OP(BLEND_SUB), "d - s, at least 0"},
+    {ORVANE_OP(BLEND_PRODUCT),
+     "d x s, not divided by 255: a product of 256 to 32767 gives 255 and one of 32768 or more gives 0, so "
+     "only dark bytes really multiply"},
+    {ORVANE_OP(BLEND_AVG), "(d + s) / 2, rounded down"},
+    {ORVANE_OP(BLEND_MIN), "the smaller of d and s"},
+    {ORVANE_OP(BLEND_MAX), "the larger of d and s"},
+    {ORVANE_OP(BLEND_INV_PRODUCT), "255 - (255 - d) x (255 - s), not divided by 255 (modulo 256)"},
+    {ORVANE_OP(BLEND_INV_QUOTIENT), "255 - (255 - s) / d, whole numbers; a 0 texture byte stays 0"},
+    {ORVANE_OP(BLEND_QUOTIENT), "s / (255 - d), whole numbers; a 255 texture byte stays 255"},
+}};
+
+inline constexpr std::array<OpValue, EDGE_MODE_COUNT> EDGE_MODE_VALUES{{
+    {ORVANE_OP(EDGE_WRAP), "the default: the texture repeats"},
+    {ORVANE_OP(EDGE_CLAMP), "the edge pixels continue outward"},
+    {ORVANE_OP(EDGE_MIRROR), "mirrored copies of the texture"},
+    {ORVANE_OP(EDGE_ZERO), "transparent black outside the texture"},
+}};
+
 // Operand layout of the texture op word.
 inline constexpr int COMBINE_MODE_SHIFT = 8;
 inline constexpr int COMBINE_MODE_WIDTH = 8;
@@ -289,5 +334,28 @@ static_assert(COMBINE_MODE_MASK == ((1u << COMBINE_MODE_WIDTH) - 1u) << COMBINE_
 static_assert(OP_SMOOTH == 1u << OP_SMOOTH_SHIFT);
 static_assert(EDGE_MODE_MASK == ((1u << EDGE_MODE_WIDTH) - 1u) << EDGE_MODE_SHIFT);
 static_assert(EDGE_MODE_COUNT == 1 << EDGE_MODE_WIDTH);
+
+// The op-word fields scene text writes by name, in the order of the READS_* bits.
+inline constexpr std::array<OpWordField, 3> TEXTURE_WORD_FIELDS{{
+    {"blend", COMBINE_MODE_SHIFT, COMBINE_MODE_WIDTH, valueList(COMBINE_MODE_VALUES),
+     "how a generator's layer (0 wherever it draws nothing) or a recalled slot is combined into the texture, "
+     "byte by byte, alpha included",
+     "leave the texture unchanged: the operation draws nothing"},
+    {"smooth",
+     OP_SMOOTH_SHIFT,
+     1,
+     {},
+     "TEX_DISC: a soft rim one pixel wide; TEX_ROTOZOOM, TEX_TWIRL: bilinear sampling, which always wraps (edge= "
+     "is then unused)",
+     ""},
+    {"edge", EDGE_MODE_SHIFT, EDGE_MODE_WIDTH, valueList(EDGE_MODE_VALUES),
+     "what nearest sampling (TEX_ROTOZOOM, TEX_TWIRL without smooth) finds outside the texture", ""},
+}};
+static_assert(TEXTURE_WORD_FIELDS[0].shift == COMBINE_MODE_SHIFT && TEXTURE_WORD_FIELDS[1].shift == OP_SMOOTH_SHIFT &&
+              TEXTURE_WORD_FIELDS[2].shift == EDGE_MODE_SHIFT);
+// Every generator reads the combine mode (the dispatcher combines its layer).
+static_assert(std::ranges::all_of(TEXTURE_OPS, [](const TextureOpDecl& d) {
+    return d.role != TextureOpRole::Generator || (d.reads & READS_BLEND) != 0;
+}));
 
 }  // namespace orvane

@@ -29,7 +29,7 @@ TEST(CameraOps, FogModeTruncatesAndUnknownModesSwitchFogOffButStoreTheRest) {
         std::int32_t mode;
     };
     for (const Case c : {Case{0, GL_LINEAR}, Case{1.9f, GL_EXP}, Case{2, GL_EXP2}, Case{-0.5f, GL_LINEAR},
-                         Case{-1, FOG_OFF}, Case{3, FOG_OFF}}) {
+                         Case{-1, FOG_MODE_OFF}, Case{3, FOG_MODE_OFF}}) {
         CameraNode camera;
         applyOp(camera, CAM_FOG, {{0, c.p0}, {3, 128}, {4, 64}, {5, 256}, {6, 16}, {7, 320}, {9, 25}});
         EXPECT_EQ(camera.fog.mode, c.mode) << "p0 " << c.p0;

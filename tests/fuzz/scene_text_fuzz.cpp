@@ -1,11 +1,12 @@
 // Fuzz target: the scene text compiler on any text.
 //
-// Compiling must never crash; whatever compiles must write, read back completely, and
-// decompile to text that compiles to the same bytes.
+// Compiling and linting must never crash; whatever compiles must write, read back completely,
+// and decompile to text that compiles to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "scene_text/scene_lint.h"
 #include "scene_text/scene_text.h"
 
 using namespace orvane;
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.error.line < 1 || result.error.column < 1 || result.error.message.empty()) std::abort();
         return 0;
     }
+    for (const scenetext::LintWarning& warning : scenetext::lintScene(result))
+        if (warning.place.message.empty() || warning.check.empty()) std::abort();
     const std::vector<std::byte> bytes = scenetext::writeSceneScript(result.document);
     const scenetext::DocumentRead read = scenetext::readSceneDocument(bytes);
     if (!read.scan.complete || read.scan.stopOffset != bytes.size()) std::abort();

@@ -238,24 +238,26 @@ TEST(OpCatalog, TextureWordFieldsMatchTheOpWordLayout) {
     for (const WordField& field : fields) {
         EXPECT_EQ(used & fieldMask(field), 0u) << field.key;
         used |= fieldMask(field);
-        EXPECT_LE(field.valueNames.size(), std::size_t{1} << field.width) << field.key;
+        EXPECT_LE(field.values.size(), std::size_t{1} << field.width) << field.key;
+        for (std::size_t v = 0; v < field.values.size(); ++v)
+            EXPECT_EQ(field.values[v].value, static_cast<int>(v)) << field.values[v].name << " stands at its value";
     }
 
-    const std::span<const std::string_view> blend = fields[0].valueNames;
-    const std::span<const std::string_view> edge = fields[2].valueNames;
-    EXPECT_TRUE(fields[1].valueNames.empty());
+    const OpValueList blend = fields[0].values;
+    const OpValueList edge = fields[2].values;
+    EXPECT_TRUE(fields[1].values.empty());
     ASSERT_EQ(blend.size(), 12u);
     ASSERT_EQ(edge.size(), 4u);
-    for (std::string_view name : blend) EXPECT_TRUE(name.starts_with("BLEND_")) << name;
-    for (std::string_view name : edge) EXPECT_TRUE(name.starts_with("EDGE_")) << name;
-    EXPECT_EQ(blend[0], "BLEND_OR");
-    EXPECT_EQ(blend[5], "BLEND_PRODUCT");
-    EXPECT_EQ(blend[6], "BLEND_AVG");
-    EXPECT_EQ(blend[11], "BLEND_QUOTIENT");
+    for (const OpValue& v : blend) EXPECT_TRUE(v.name.starts_with("BLEND_")) << v.name;
+    for (const OpValue& v : edge) EXPECT_TRUE(v.name.starts_with("EDGE_")) << v.name;
+    EXPECT_EQ(blend[0].name, "BLEND_OR");
+    EXPECT_EQ(blend[5].name, "BLEND_PRODUCT");
+    EXPECT_EQ(blend[6].name, "BLEND_AVG");
+    EXPECT_EQ(blend[11].name, "BLEND_QUOTIENT");
     EXPECT_EQ(BLEND_QUOTIENT, 11);
-    EXPECT_EQ(edge[0], "EDGE_WRAP");
-    EXPECT_EQ(edge[2], "EDGE_MIRROR");
-    EXPECT_EQ(edge[3], "EDGE_ZERO");
+    EXPECT_EQ(edge[0].name, "EDGE_WRAP");
+    EXPECT_EQ(edge[2].name, "EDGE_MIRROR");
+    EXPECT_EQ(edge[3].name, "EDGE_ZERO");
     EXPECT_EQ(EDGE_ZERO, 3);
 
     for (const Kind& kind : kinds()) {

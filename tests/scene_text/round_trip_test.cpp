@@ -96,6 +96,12 @@ const TextCase kTextCases[] = {
     {"names with escapes",
      "texture { build {\n  TEX_IMAGE \"a \\\"quoted\\\" \\\\ path\\nline\\ttab\\xff\\x01#{}=\"\n"
      "  TEX_FILL red=1 \"\"\n  op 99 \"\\x7f\\x80\"\n} }\n"},
+    {"named values and numbers near them",
+     "mesh { anim {\n  MESH_RENDER_STATE blend_mode=SURFACE_ALPHA_BLEND depth_write=1 cull_mode=1.5\n"
+     "  MESH_RENDER_STATE blend_mode=7 cull_mode=-0\n"
+     "  MESH_SHADER animated\n    key 0 step program=SHADER_BUMP\n    key 1 program=0x40000001\n"
+     "} build { MESH_NORMALS smoothing=NORMALS_SMOOTH } }\n"
+     "camera { anim { CAM_FOG mode=FOG_EXP2 } }\n"},
     {"two clock records",
      "clock start=0 end=100 { anim { CLOCK_CAMERA animated\n  key 0 step camera=0\n  key 57.96 step camera=1 } }\n"
      "clock start=100 end=200 { anim { CLOCK_CAMERA camera=2 } }\n"},
@@ -111,6 +117,26 @@ TEST(SceneTextRoundTrip, TextCompilesDecompilesAndCompilesToTheSameBytes) {
         const Bytes second = rewriteThroughText(first, &decompiled);
         EXPECT_EQ(first, second) << "--- decompiled ---\n" << decompiled;
     }
+}
+
+// A value is written by name only when it is exactly the float of a named value of its
+// parameter; any other word keeps its number.
+TEST(SceneTextRoundTrip, DecompileWritesNamedValuesForExactlyTheirWords) {
+    std::string text;
+    rewriteThroughText(writeSceneScript(compileOrFail(
+                           "mesh { anim {\n"
+                           "  MESH_RENDER_STATE blend_mode=2 depth_write=1 cull_mode=1.5\n"
+                           "  MESH_RENDER_STATE blend_mode=7 cull_mode=-0 depth_write=2\n"
+                           "  MESH_SHADER animated\n    key 0 step program=2\n    key 1 local program=0x40000001\n"
+                           "} }\n"
+                           "camera { anim { CAM_FOG mode=2 } }\n"
+                           "texture { build { TEX_DISC blend=3 edge=1 TEX_FILL blend=12 } }\n")),
+                       &text);
+    for (const char* expected :
+         {"blend_mode=SURFACE_ALPHA_BLEND depth_write=1 cull_mode=1.5", "blend_mode=7 depth_write=2 cull_mode=-0",
+          "key 0 step program=SHADER_BUMP", "key 1 local program=2.0000002", "CAM_FOG mode=FOG_EXP2",
+          "TEX_DISC blend=BLEND_ADD edge=EDGE_CLAMP", "TEX_FILL blend=12"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n--- decompiled ---\n" << text;
 }
 
 TEST(SceneTextRoundTrip, CompiledWordsAndValuesAreTheOnesWritten) {
@@ -151,6 +177,15 @@ TEST(SceneTextRoundTrip, CompiledWordsAndValuesAreTheOnesWritten) {
     EXPECT_EQ(transform.keys.get(1)->kind, KEY_SMOOTH);  // a key without a kind is smooth
 
     EXPECT_EQ(opAt(doc, NodeCategory::Clock, 0, true, 0).params[0], std::bit_cast<std::uint32_t>(1.0f));
+
+    // A named value compiles to the float of its number, in a key as in the operation.
+    const SceneDocument named = compileOrFail(
+        "mesh { anim { MESH_RENDER_STATE blend_mode=SURFACE_ALPHA_TEST cull_mode=CULL_ALL\n"
+        "  MESH_SHADER animated key 0 program=SHADER_REFLECT_ALPHA } }\n");
+    const Operation& state = opAt(named, NodeCategory::Mesh, 0, true, 0);
+    EXPECT_EQ(state.params[0], std::bit_cast<std::uint32_t>(1.0f));
+    EXPECT_EQ(state.params[6], std::bit_cast<std::uint32_t>(4.0f));
+    EXPECT_EQ(opAt(named, NodeCategory::Mesh, 0, true, 1).keys.get(0)->values[0], std::bit_cast<std::uint32_t>(4.0f));
 }
 
 // ---- binary round trips on generated scripts ----------------------------------------------

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(SceneTextToolTest, CompileReadsIncludesAndPrintsWarningsWithTheirPlaces) {
     writeFile(path("main.txt"), "tempo bpm=120\ninclude \"parts/intro.txt\"\n");
-    writeFile(path("parts/intro.txt"), "camera @a end=2:1 { }\n\nlight start=5 end=2 { }\n");
+    writeFile(path("parts/intro.txt"),
+              "camera @a end=2:1 { }\nclock { anim { CLOCK_CAMERA camera=@a } }\nlight start=5 end=2 { }\n");
     const Result r = run({"compile", path("main.txt"), "-o", path("out.bin")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, path("parts/intro.txt") +
@@ -97,6 +98,37 @@ TEST(OpsCommand, ListsAKindOrOneOperationWithUnits) {
     EXPECT_NE(kind.out.find("CLOCK_CAMERA"), std::string::npos);
     EXPECT_EQ(kind.out.find("TEX_"), std::string::npos);
     EXPECT_EQ(run({"ops", "NOPE"}).code, 2);
+}
+
+// What an author asks of ops: the list an operation acts in, the names of a mode parameter's
+// values with what each does, units, when a value matters, the op-word fields and key kinds.
+TEST(OpsCommand, AnswersWithListsNamedValuesUnitsAndNeeds) {
+    struct Case {
+        const char* what;  // an operation, a field, 'keys' or a kind
+        const char* part;  // a part of the output
+    };
+    const Case cases[] = {
+        {"MESH_RENDER_STATE", "MESH_RENDER_STATE  (mesh type 3; anim or build)"},
+        {"MESH_RENDER_STATE", "SURFACE_ALPHA_BLEND = 2"},
+        {"MESH_RENDER_STATE", "CULL_FRONT = 3"},
+        {"MESH_RENDER_STATE", "other values"},
+        {"MESH_UV_TRANSFORM", "(mesh type 24; build)"},
+        {"CAM_FOG", "(camera type 1; anim)"},
+        {"CAM_FOG", "only when mode is FOG_EXP or FOG_EXP2"},
+        {"MESH_TEXT", "32nds of an em"},
+        {"MESH_TUBE", "centred on the origin"},
+        {"MESH_TWIST", "10 x strength degrees per unit of distance"},
+        {"MESH_SHADER", "SHADER_REFLECT_ALPHA = 4"},
+        {"TEX_DISC", "BLEND_PRODUCT = 5"},
+        {"texture", "EDGE_MIRROR = 2"},
+        {"blend", "BLEND_QUOTIENT = 11"},
+        {"keys", "local (kind=1)"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run({"ops", c.what});
+        EXPECT_EQ(r.code, 0) << c.what;
+        EXPECT_NE(r.out.find(c.part), std::string::npos) << c.what << " lacks: " << c.part << "\n" << r.out;
+    }
 }
 
 }  // namespace

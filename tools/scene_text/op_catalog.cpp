@@ -1,8 +1,8 @@
 // The operation catalog: for each node kind, the names and parameter names of its operations
 // and the parameters that name other nodes, taken from the kind's own table beside its
 // handlers (src/<kind>/<kind>_ops.h), so an operation the engine runs is named in scene text;
-// and the op-word operand names of textures. Reference parameters are read from the same rows
-// through their documentation view (op_docs.h).
+// and the op-word fields of textures (texture_ops.h). Reference parameters are read from the
+// same rows through their documentation view (op_docs.h).
 #include "scene_text/op_catalog.h"
 
 #include <algorithm>
@@ -36,58 +36,6 @@ constexpr auto kParticleOps = catalogOf(PARTICLE_OPS);
 static_assert(opsSortedByType(kTextureOps) && opsSortedByType(kMeshOps) && opsSortedByType(kLightOps) &&
               opsSortedByType(kCameraOps) && opsSortedByType(kClockOps) && opsSortedByType(kParticleOps));
 
-// ---- texture op-word operands ----
-struct NamedValue {
-    std::uint8_t value;
-    std::string_view name;
-};
-
-// Lays the names out by value; a value outside the array fails to compile, a gap is caught
-// by the check below.
-template <std::size_t N>
-constexpr std::array<std::string_view, N> namesByValue(const std::array<NamedValue, N>& list) {
-    std::array<std::string_view, N> names{};
-    for (const NamedValue& entry : list) names[entry.value] = entry.name;
-    return names;
-}
-
-template <std::size_t N>
-constexpr bool noGaps(const std::array<std::string_view, N>& names) {
-    return std::ranges::none_of(names, [](std::string_view n) { return n.empty(); });
-}
-
-constexpr std::array<std::string_view, BLEND_MODE_COUNT> kBlendNames =
-    namesByValue(std::array<NamedValue, BLEND_MODE_COUNT>{{
-        {ORVANE_OP(BLEND_OR)},
-        {ORVANE_OP(BLEND_XOR)},
-        {ORVANE_OP(BLEND_AND)},
-        {ORVANE_OP(BLEND_ADD)},
-        {ORVANE_OP(BLEND_SUB)},
-        {ORVANE_OP(BLEND_PRODUCT)},
-        {ORVANE_OP(BLEND_AVG)},
-        {ORVANE_OP(BLEND_MIN)},
-        {ORVANE_OP(BLEND_MAX)},
-        {ORVANE_OP(BLEND_INV_PRODUCT)},
-        {ORVANE_OP(BLEND_INV_QUOTIENT)},
-        {ORVANE_OP(BLEND_QUOTIENT)},
-    }});
-static_assert(noGaps(kBlendNames));
-
-constexpr std::array<std::string_view, EDGE_MODE_COUNT> kEdgeNames =
-    namesByValue(std::array<NamedValue, EDGE_MODE_COUNT>{{
-        {ORVANE_OP(EDGE_WRAP)},
-        {ORVANE_OP(EDGE_CLAMP)},
-        {ORVANE_OP(EDGE_MIRROR)},
-        {ORVANE_OP(EDGE_ZERO)},
-    }});
-static_assert(noGaps(kEdgeNames));
-
-constexpr std::array<WordField, 3> kTextureFields{{
-    {"blend", COMBINE_MODE_SHIFT, COMBINE_MODE_WIDTH, kBlendNames},
-    {"smooth", OP_SMOOTH_SHIFT, 1, {}},
-    {"edge", EDGE_MODE_SHIFT, EDGE_MODE_WIDTH, kEdgeNames},
-}};
-
 // ---- parameters that name other nodes ----
 // What each kind of reference in the tables names; indexed by OpParamRef.
 constexpr std::array<ReferenceParam, 5> kReferenceKinds{{
@@ -100,7 +48,7 @@ constexpr std::array<ReferenceParam, 5> kReferenceKinds{{
 
 // ---- categories, indexed by NodeCategory ----
 constexpr std::array<CategoryInfo, NODE_CATEGORY_COUNT> kCategories{{
-    {NodeCategory::Texture, "texture", kTextureOps, kTextureFields},
+    {NodeCategory::Texture, "texture", kTextureOps, TEXTURE_WORD_FIELDS},
     {NodeCategory::Mesh, "mesh", kMeshOps, {}},
     {NodeCategory::Light, "light", kLightOps, {}},
     {NodeCategory::Camera, "camera", kCameraOps, {}},

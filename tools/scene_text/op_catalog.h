@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "scene/op_table.h"
 #include "scene/scene_node.h"
 
 namespace orvane::scenetext {
@@ -21,13 +22,9 @@ struct OpInfo {
 };
 
 // A group of op-word operand bits that the text format writes by name (texture ops only:
-// blend = bits 8-15 with BLEND_* names, smooth = bit 16 as a flag, edge = bits 17-18 with EDGE_* names).
-struct WordField {
-    std::string_view key;  // "blend", "smooth", "edge"
-    int shift;
-    int width;                                     // in bits
-    std::span<const std::string_view> valueNames;  // index = value; empty for a flag or a plain number
-};
+// blend = bits 8-15 with BLEND_* names, smooth = bit 16 as a flag, edge = bits 17-18 with EDGE_*
+// names), declared beside the texture operations (texture_ops.h).
+using WordField = OpWordField;
 
 struct CategoryInfo {
     NodeCategory category;

@@ -16,6 +16,7 @@
 
 #include "scene_text/key_repetition.h"
 #include "scene_text/op_catalog.h"
+#include "scene_text/op_docs.h"
 #include "scene_text/scene_text.h"
 #include "scene_text/scene_text_lexer.h"
 #include "scene_text/value_format.h"
@@ -194,7 +195,9 @@ private:
             fail(name, "expected a name (letters, digits, _) after 'let'");
         advance();
         const Token value = valueAfterEquals(name);  // `let b = $a` copies a's value
-        if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text))
+        // A named value (CULL_NONE) is looked up where it is used.
+        if (!value.text.starts_with('@') && !isMusicalTime(value.text) && !parseWord(value.text) &&
+            !isUpperName(value.text))
             fail(value, "'" + value.text + "' is not a value");
         const auto [it, added] =
             constants_.try_emplace(name.text, value.text, TextError{name.line, name.column, {}, file()});
@@ -354,6 +357,7 @@ private:
     // A parameter or key value: a value, or a node name where the parameter names a node.
     std::uint32_t paramValue(const Token& value, NodeCategory category, std::uint8_t type, int index,
                              const std::string& what, std::uint32_t& target) {
+        if (isUpperName(value.text) && !parseWord(value.text)) return namedValue(value, category, type, index, what);
         if (!value.text.starts_with('@')) return word(value);
         const ReferenceParam* reference = referenceParam(category, type, index);
         if (reference == nullptr) fail(value, what + " does not name a node; '" + value.text + "' cannot stand there");
@@ -365,6 +369,20 @@ private:
         }
         uses_.push_back({&target, name, *reference, what, TextError{value.line, value.column, {}, file()}});
         return 0;
+    }
+
+    // A named value (CULL_NONE, FOG_EXP...): the float of its number.
+    std::uint32_t namedValue(const Token& value, NodeCategory category, std::uint8_t type, int index,
+                             const std::string& what) {
+        const OpDoc* doc = findOpDoc(category, type);
+        const OpValueList values = doc != nullptr ? doc->params[static_cast<std::size_t>(index)].values : OpValueList();
+        const OpValue* named = findValue(values, value.text);
+        if (named == nullptr && values.empty())
+            fail(value, what + " has no named values; '" + value.text + "' is not a value");
+        if (named == nullptr)
+            fail(value,
+                 "'" + value.text + "' is not a value of " + what + " (" + valueNames(values) + ", or a number)");
+        return std::bit_cast<std::uint32_t>(static_cast<float>(named->value));
     }
 
     void resolveNames() {
@@ -439,9 +457,17 @@ private:
     }
 
     std::uint32_t fieldValue(const WordField& field, const Token& value) {
-        for (std::size_t i = 0; i < field.valueNames.size(); ++i)
-            if (field.valueNames[i] == value.text) return static_cast<std::uint32_t>(i);
+        if (const OpValue* named = findValue(field.values, value.text)) return static_cast<std::uint32_t>(named->value);
+        if (isUpperName(value.text) && !parseUnsigned(value.text, 0xFFFFFFFFu))
+            fail(value, "'" + value.text + "' is not a value of '" + std::string(field.key) + "' (" +
+                            valueNames(field.values) + ", or a number)");
         return number(value, (1u << field.width) - 1u, ("a value of '" + std::string(field.key) + "'").c_str());
+    }
+
+    static std::string valueNames(OpValueList values) {
+        std::string names;
+        for (const OpValue& v : values) names += (names.empty() ? "" : ", ") + std::string(v.name);
+        return names;
     }
 
     // Ends an operation's items: the next operation, a key, or the end of the list.
@@ -497,7 +523,7 @@ private:
             } else if (const WordField* field = wordField(info, item.text)) {
                 once(seenBits, 1u << (3 + (field - info.fields.data())), item);
                 // A one-bit field without value names is a flag: its name alone sets it.
-                const bool flag = field->width == 1 && field->valueNames.empty();
+                const bool flag = field->width == 1 && field->values.empty();
                 const std::uint32_t value = flag ? 1u : fieldValue(*field, valueAfterEquals(item));
                 word |= value << field->shift;
             } else if (const int index = paramIndex(opInfo, item); index >= 0) {
@@ -661,8 +687,8 @@ private:
         const Token timeToken = substitute(token_);
         key.time = repetition != nullptr ? repeatedKeyTime(timeToken, *repetition) : time(timeToken);
         advance();
-        if (atAtom("step") || atAtom("smooth") || atAtom("local")) {
-            key.kind = token_.text == "step" ? KEY_STEP : token_.text == "local" ? KEY_LOCAL : KEY_SMOOTH;
+        if (const OpValue* kind = token_.kind == TokenKind::Atom ? findKeyKind(token_.text) : nullptr) {
+            key.kind = static_cast<std::uint8_t>(kind->value);
             advance();
         } else if (atAtom("kind")) {
             const Token kindToken = token_;

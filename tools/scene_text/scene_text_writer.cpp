@@ -1,8 +1,10 @@
 // The decompiler: a document as scene text. Everything a record holds is written, so the text
-// compiles back to the same bytes; zero parameters and default flags are left out.
+// compiles back to the same bytes; zero parameters and default flags are left out, and a value
+// that is exactly one of its parameter's named values is written by name.
 #include <string>
 
 #include "scene_text/op_catalog.h"
+#include "scene_text/op_docs.h"
 #include "scene_text/scene_text.h"
 #include "scene_text/value_format.h"
 
@@ -38,20 +40,20 @@ std::string paramName(const OpInfo* info, int i) {
     return "p" + std::to_string(i);
 }
 
-void writeValues(std::string& out, const OpInfo* info, const ParamWords& values) {
+// A value that is exactly a named value of its parameter is written by that name.
+void writeValues(std::string& out, const OpInfo* info, const OpDoc* doc, const ParamWords& values) {
     for (int i = 0; i < OP_PARAM_COUNT; ++i) {
         const std::uint32_t bits = values[static_cast<std::size_t>(i)];
-        if (bits != 0) out += ' ' + paramName(info, i) + '=' + formatWord(bits);
+        if (bits == 0) continue;
+        const OpValue* named =
+            doc != nullptr ? valueOfWord(doc->params[static_cast<std::size_t>(i)].values, bits) : nullptr;
+        out += ' ' + paramName(info, i) + '=' + (named != nullptr ? std::string(named->name) : formatWord(bits));
     }
 }
 
 std::string kindText(std::uint8_t kind) {
-    switch (kind) {
-    case KEY_STEP: return "step";
-    case KEY_LOCAL: return "local";
-    case KEY_SMOOTH: return "smooth";
-    default: return "kind=" + std::to_string(kind);
-    }
+    if (const OpValue* named = findKeyKind(kind)) return std::string(named->name);
+    return "kind=" + std::to_string(kind);
 }
 
 void writeWordFields(std::string& out, const CategoryInfo& category, std::uint32_t word) {
@@ -61,10 +63,11 @@ void writeWordFields(std::string& out, const CategoryInfo& category, std::uint32
         known |= mask;
         const std::uint32_t value = (word & mask) >> field.shift;
         if (value == 0) continue;
-        if (field.valueNames.empty() && field.width == 1)
+        const OpValue* named = findValue(field.values, static_cast<int>(value));
+        if (field.values.empty() && field.width == 1)
             out += ' ' + std::string(field.key);
-        else if (value < field.valueNames.size())
-            out += ' ' + std::string(field.key) + '=' + std::string(field.valueNames[value]);
+        else if (named != nullptr)
+            out += ' ' + std::string(field.key) + '=' + std::string(named->name);
         else
             out += ' ' + std::string(field.key) + '=' + std::to_string(value);
     }
@@ -78,17 +81,18 @@ void writeWordFields(std::string& out, const CategoryInfo& category, std::uint32
 
 void writeOperation(std::string& out, const CategoryInfo& category, const Operation& op) {
     const OpInfo* info = findOp(category.category, op.opType());
+    const OpDoc* doc = findOpDoc(category.category, op.opType());
     out += "    ";
     out += info != nullptr ? std::string(info->name) : "op " + std::to_string(op.opType());
     if (!op.enabled()) out += " disabled";
     if (op.animated()) out += " animated";
     writeWordFields(out, category, op.word);
-    writeValues(out, info, op.params);
+    writeValues(out, info, doc, op.params);
     if (!op.name.empty()) out += ' ' + quoted(op.name);
     out += '\n';
     for (const OpKey& key : op.keys) {
         out += "      key " + formatWord(std::bit_cast<std::uint32_t>(key.time)) + ' ' + kindText(key.kind);
-        writeValues(out, info, key.values);
+        writeValues(out, info, doc, key.values);
         out += '\n';
     }
 }
