@@ -16,7 +16,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgtk-3-dev libgl-dev libglu1-mesa-dev libegl-dev
   libgl1-mesa-dri libfreetype-dev
   # content and tools
-  libvorbis-dev libpng-dev libassimp-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra fonts-inter
+  libvorbis-dev libpng-dev libassimp-dev nlohmann-json3-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra fonts-inter
   # X11 queries of the platform layer (global Escape state) and the end-to-end tests
   libx11-dev libxtst-dev
   # tests and benchmarks

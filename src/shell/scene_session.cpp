@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -49,7 +51,7 @@ SceneSession::SceneSession(const SceneContent& content)
 
 SceneSession::~SceneSession() {
     sceneState.reset();  // nothing may name the registry that goes now
-    clock.reset();  // as the demo's shutdown: the clock, then the registry
+    clock.reset();       // as the demo's shutdown: the clock, then the registry
     registry.reset();
 }
 
@@ -114,13 +116,18 @@ float frameTime(long frame, float dt) {
     return t;
 }
 
-long firstFrameAtOrAfter(double seconds, float dt) {
-    float t = 0.0f;
-    for (long frame = 0;; ++frame) {
-        t = nextStepTime(t, dt, frame - 1);
-        if (stopsClock(t)) return -1;
-        if (!(t < seconds)) return frame;
-    }
+FrameRange framesInRange(double from, double to, int fps) {
+    constexpr double SPARE = 1e-6;  // of a frame
+    if (!(fps > 0) || !(from >= 0.0) || !(to > from)) return {};
+    const double firstFrame = std::ceil(from * fps - SPARE);
+    const double endFrame = std::ceil(std::min(to, static_cast<double>(DEMO_END_TIME)) * fps - SPARE);
+    if (!(endFrame > firstFrame)) return {};
+    // The clock's own 32-bit sum may pass the end a little before frame end / fps does.
+    const float dt = 1.0f / static_cast<float>(fps);
+    long end = static_cast<long>(endFrame);
+    while (end > 0 && stopsClock(frameTime(end - 1, dt))) --end;
+    const auto first = static_cast<long>(firstFrame);
+    return end > first ? FrameRange{first, end - first} : FrameRange{};
 }
 
 }  // namespace orvane

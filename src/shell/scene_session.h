@@ -70,9 +70,18 @@ private:
     long frame_ = -1;
 };
 
-// The first frame of the fixed-step timeline (steps of dt) at or after `seconds`, as a capture
-// starting there counts it; -1 when the timeline ends first.
-long firstFrameAtOrAfter(double seconds, float dt);
+// The frames of the fixed-step timeline at `fps` frames per second that the seconds from `from`
+// up to (not including) `to` hold: the one rule for a capture's range, for the check that it
+// holds a frame and for the frames rendered. Frame k stands for k / fps seconds (as render
+// --time counts it) and is in the range when from <= k / fps < to, worked out in double
+// precision with a millionth of a frame to spare, so decimals land on their frame (0.7 s at
+// 10 fps is frame 7, though 0.7 x 10 is 7.000000000000001). Frames whose clock time
+// (frameTime) would stop the clock are left out. `count` is 0 when the range holds none.
+struct FrameRange {
+    long first = 0;
+    long count = 0;
+};
+FrameRange framesInRange(double from, double to, int fps);
 // The clock's time at frame k (32-bit, summed step by step as the clock sums it).
 float frameTime(long frame, float dt);
 

@@ -120,6 +120,32 @@ TEST_F(Capture, Mp4HoldsTheFramesTheSizeAndTheMusic) {
     EXPECT_NEAR(std::stod(probe.substr(at + 9)), 2.0, 0.1) << probe;
 }
 
+// The range check and the frames rendered follow one rule: 1 s to 1.01 s at 60 fps is frame 60
+// alone (a search by the clock's float sum found none and replaced the video with an empty
+// one, or with the music ended in ffmpeg's errors); a range between two frames is a usage
+// error that leaves an older video as it was.
+TEST_F(Capture, ARangeOfOneFrameGivesItAndAnEmptyRangeWritesNothing) {
+    const fs::path video = dir / "out.mp4";
+    test::writeFile(video, "older");
+    auto rangeCapture = [&](const char* from, const char* to) {
+        return test::run({"capture", (dir / "scene.bin").string(), "--fps", "60", "--size", "64x48", "--from", from,
+                          "--to", to, "--music", (dir / "music.ogg").string(), "-o", video.string()});
+    };
+    const test::Result one = rangeCapture("1", "1.01");
+    ASSERT_EQ(one.code, 0) << one.err;
+    const std::string probe =
+        run("ffprobe -v error -select_streams v -count_frames -show_entries stream=nb_read_frames "
+            "-of default=noprint_wrappers=1 '" +
+            video.string() + "'");
+    EXPECT_NE(probe.find("nb_read_frames=1\n"), std::string::npos) << probe;
+
+    test::writeFile(video, "older");
+    const test::Result none = rangeCapture("1.001", "1.01");
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.err.find("--from to --to holds no frame at 60 fps"), std::string::npos) << none.err;
+    EXPECT_EQ(readFile(video), "older");
+}
+
 // --frame: the picture centred in a larger video frame on black (the 4:3 demo pillarboxed for
 // 16:9). At 2 s the scene's picture is white: a row of the decoded frame is black, white, black.
 TEST_F(Capture, FramePillarboxesThePictureOnBlack) {

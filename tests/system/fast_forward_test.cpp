@@ -146,10 +146,36 @@ TEST(FixedStepTimeline, FrameTimesSumStepByStep) {
     float t = 0.0f;
     for (int k = 0; k < 300; ++k) t = t + 0.1f;
     EXPECT_EQ(frameTime(300, 0.1f), t);
-    EXPECT_EQ(firstFrameAtOrAfter(0.0, 0.5f), 0);
-    EXPECT_EQ(firstFrameAtOrAfter(10.0, 0.5f), 20);
-    EXPECT_EQ(firstFrameAtOrAfter(10.1, 0.5f), 21);
-    EXPECT_EQ(firstFrameAtOrAfter(146.0, 0.5f), -1);
+}
+
+// One rule says which frames a capture range holds, for its check and its frames alike. At 60
+// fps the clock's 32-bit sum of sixty steps is just under 1 s, so a search by clock time put
+// 1 s on frame 61 while the check counted frame 60: --from 1 --to 1.01 passed the check and
+// rendered nothing.
+TEST(FixedStepTimeline, ARangeHoldsTheFramesWhoseTimesFallInIt) {
+    struct Case {
+        double from, to;
+        int fps;
+        long first, count;
+    };
+    const Case cases[] = {
+        {0, 145, 60, 0, 8700},    // the whole timeline
+        {1, 1.01, 60, 60, 1},     // frame 60 is 1 s, whatever the clock's sum says
+        {1, 3, 10, 10, 20},       // up to, not including, --to
+        {0.7, 0.8, 10, 7, 1},     // decimals land on their frame
+        {10.1, 11, 2, 21, 1},     // the first frame at or after --from
+        {1.001, 1.01, 60, 0, 0},  // between two frames: none
+        {2, 1, 60, 0, 0},         // backwards
+        {144.99, 146, 60, 0, 0},  // past the end: the last frame, 8699, is before 144.99
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        const FrameRange range = framesInRange(c.from, c.to, c.fps);
+        EXPECT_EQ(range.count, c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(range.first, c.first);
+        }
+    }
 }
 
 }  // namespace

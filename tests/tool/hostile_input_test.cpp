@@ -78,12 +78,9 @@ TEST_F(HostileInput, EveryCommandRefusesABrokenScriptOrPackTheSameWay) {
 
 TEST_F(HostileInput, BadNumbersAndOutputNamesAreUsageErrorsBeforeAnythingIsBuilt) {
     const std::vector<std::string> cases[] = {
-        {"capture", "--check", "--hash-every", "1e30"},
-        {"capture", "--check", "--hash-every", "nan"},
-        {"capture", "--check", "--hash-every", "0.5"},
-        {"capture", "-o", "out.avi"},
-        {"render", "--time", "1", "-o", "out.jpg"},
-        {"render", "--time", "1", "-o", "png"},
+        {"capture", "--check", "--hash-every", "1e30"}, {"capture", "--check", "--hash-every", "nan"},
+        {"capture", "--check", "--hash-every", "0.5"},  {"capture", "-o", "out.avi"},
+        {"render", "--time", "1", "-o", "out.jpg"},     {"render", "--time", "1", "-o", "png"},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(args.back());
@@ -91,6 +88,57 @@ TEST_F(HostileInput, BadNumbersAndOutputNamesAreUsageErrorsBeforeAnythingIsBuilt
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find("usage: orvane-tool " + args[0]), std::string::npos) << r.err;
     }
+}
+
+// A TGA that TEX_IMAGE cannot read (or a mesh file MESH_FILE cannot) leaves its texture or mesh
+// as it was without a word from the demo; list, texture and mesh say so.
+TEST_F(HostileInput, BrokenImagesAndMeshFilesInAPackAreNamed) {
+    auto tga = [](int type, int width, int height, int depth, std::size_t pixelBytes) {
+        std::string bytes(18, '\0');
+        bytes[2] = static_cast<char>(type);
+        bytes[12] = static_cast<char>(width);
+        bytes[14] = static_cast<char>(height);
+        bytes[16] = static_cast<char>(depth);
+        return bytes + std::string(pixelBytes, '\x7f');
+    };
+    const std::pair<std::string, std::string> entries[] = {
+        {"good.tga", tga(2, 2, 2, 32, 16)},
+        {"deep.tga", tga(2, 2, 2, 24, 12)},
+        {"short.tga", tga(2, 4, 4, 32, 8)},
+        {"rle.tga", tga(10, 2, 2, 32, 16)},
+        {"tiny.tga", "TRUEV"},
+        {"bad.msh", std::string("\x64\0\0\0\0\0\0\0", 8)},  // 100 vertices, none there
+        {"notes.txt", "anything"},
+    };
+    std::vector<std::byte> pack;
+    for (const auto& [name, bytes] : entries) appendPackEntry(pack, name, std::as_bytes(std::span(bytes)));
+    writeFile(path("p.pak"), std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+    const Result list = run({"list", path("p.pak")});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "good.tga 34\ndeep.tga 30\nshort.tga 26\nrle.tga 34\ntiny.tga 5\nbad.msh 8\nnotes.txt 8\n");
+    const std::string warning = path("p.pak") + ": warning: entry ";
+    EXPECT_EQ(list.err,
+              warning + "1 ('deep.tga') has 24 bits per pixel; TEX_IMAGE reads 32-bit images only\n" + warning +
+                  "2 ('short.tga') holds 8 bytes of pixels, but its header says 4 x 4 (64 bytes)\n" + warning +
+                  "3 ('rle.tga') is TGA image type 10 (compressed or colour-mapped); TEX_IMAGE "
+                  "reads its bytes as uncompressed pixels\n" +
+                  warning + "4 ('tiny.tga') is 5 bytes, too short for a TGA header (18 bytes)\n" + warning +
+                  "5 ('bad.msh') is no whole mesh file: its vertex and index counts run past its end\n");
+
+    writeFile(path("scene.txt"),
+              "texture { build {\n TEX_IMAGE \"good.tga\"\n TEX_IMAGE \"deep.tga\"\n"
+              " TEX_IMAGE \"missing.tga\"\n} }\n");
+    const Result texture = run({"texture", path("scene.txt"), "--pack", path("p.pak"), "0", "-o", path("t.png")});
+    EXPECT_EQ(texture.code, 0) << texture.err;
+    const std::string textureWarning = path("scene.txt") + ": warning: texture 0 TEX_IMAGE ";
+    EXPECT_EQ(texture.err, textureWarning + "'deep.tga': has 24 bits per pixel; TEX_IMAGE reads 32-bit images only\n" +
+                               textureWarning + "'missing.tga': the pack holds no entry of that name\n");
+
+    writeFile(path("mesh.txt"), "mesh { build { MESH_FILE \"bad.msh\" } }\n");
+    const Result mesh = run({"mesh", path("mesh.txt"), "0", "-o", path("m.json")});
+    EXPECT_EQ(mesh.code, 0) << mesh.err;
+    EXPECT_EQ(mesh.err,
+              path("mesh.txt") + ": warning: mesh 0 MESH_FILE 'bad.msh': no pack is given (--pack PACK.pak)\n");
 }
 
 // ---- runaway counts ------------------------------------------------------------------------
@@ -122,7 +170,8 @@ TEST_F(HostileInput, RunawayCountsAreRefusedWithTheLineAndTheLimit) {
     }
 
     // A binary script names the record and the operation; --no-limits builds it.
-    writeFile(path("scene.txt"), "mesh { build { MESH_SPHERE } }\nmesh { build { MESH_SPHERE\n MESH_COPIES count=5000 } }\n");
+    writeFile(path("scene.txt"),
+              "mesh { build { MESH_SPHERE } }\nmesh { build { MESH_SPHERE\n MESH_COPIES count=5000 } }\n");
     ASSERT_EQ(run({"compile", path("scene.txt"), "-o", path("scene.bin")}).code, 0);
     const Result secondRecord = run({"capture", path("scene.txt"), "--check"});
     EXPECT_EQ(secondRecord.err.rfind(path("scene.txt") + ":3: MESH_COPIES count=5000", 0), 0u) << secondRecord.err;
@@ -201,7 +250,8 @@ TEST_F(HostileInput, ImportDropsNonFiniteTrianglesAndSaysSo) {
     writeFile(path("bad.obj"), "v inf 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     const Result bad = run({"import", path("bad.obj"), "-o", path("bad.msh")});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(bad.err, path("bad.obj") + ": every triangle of the model has a non-finite (infinite or NaN) coordinate\n");
+    EXPECT_EQ(bad.err,
+              path("bad.obj") + ": every triangle of the model has a non-finite (infinite or NaN) coordinate\n");
     EXPECT_FALSE(fs::exists(path("bad.msh")));
 }
 

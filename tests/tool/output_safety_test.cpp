@@ -4,6 +4,7 @@
 // on standard output is a failure; oversized and endless inputs are refused with their size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,8 +171,8 @@ TEST_F(OutputSafety, RunningOutOfMemoryIsOneLineAndExitOne) {
     // A 4000 x 4000 grid wants about 10 GB; the tool gets 1 GiB of address space.
     writeFile(path("grid.txt"), "mesh { build { MESH_GRID columns=4000 rows=4000 width=32 height=32 } }\n");
     ASSERT_EQ(run({"compile", path("grid.txt"), "-o", path("grid.bin")}).code, 0);
-    const int status = shell("ulimit -v 1048576; " + kTool + " mesh " + quoted(path("grid.bin")) + " 0 --no-limits -o " +
-                             quoted(path("grid.obj")) + " 2>" + quoted(path("err.txt")));
+    const int status = shell("ulimit -v 1048576; " + kTool + " mesh " + quoted(path("grid.bin")) +
+                             " 0 --no-limits -o " + quoted(path("grid.obj")) + " 2>" + quoted(path("err.txt")));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(readFile(path("err.txt")), "orvane-tool: out of memory\n");
     EXPECT_FALSE(fs::exists(path("grid.obj")));
@@ -205,6 +206,165 @@ TEST_F(OutputSafety, EndlessAndOversizedInputsAreRefusedWithTheirSize) {
     EXPECT_EQ(huge.err, path("huge.bin") + ": the file is 2147483648 bytes; the largest accepted is " +
                             std::to_string(SCENE_INPUT_MAX) + " bytes\n");
     EXPECT_EQ(entries(dir_), (std::vector<std::string>{"huge.bin"}));
+}
+
+// `-o /dev/stdout | wc -c` gave 0 bytes and "cannot write"; `-o /dev/stdout >> log` replaced
+// the log. A path that is the process's own standard output, and "-", is written as the stream.
+TEST_F(OutputSafety, StandardOutputByAnyNameIsWrittenAsTheStream) {
+    ASSERT_EQ(run({"compile", kHandScene.string(), "-o", path("s.bin")}).code, 0);
+    const std::string text = run({"decompile", path("s.bin")}).out;
+    ASSERT_FALSE(text.empty());
+    const std::string decompile = "cd " + quoted(dir_.string()) + " && " + kTool + " decompile s.bin -o ";
+    struct Case {
+        std::string command;  // its standard output goes to out.txt, which holds "earlier\n" first
+        std::string expected;
+    };
+    const Case cases[] = {
+        {decompile + "/dev/stdout | cat >out.txt", text},
+        {decompile + "- | cat >out.txt", text},
+        {decompile + "/dev/stdout >>out.txt", "earlier\n" + text},
+        {decompile + "/proc/self/fd/1 >>out.txt", "earlier\n" + text},
+        {decompile + "out.txt >>out.txt", "earlier\n" + text},  // the file stdout is, by name
+        {decompile + "/dev/stdout >out.txt", text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        writeFile(path("out.txt"), "earlier\n");
+        EXPECT_EQ(shell(c.command), 0);
+        EXPECT_EQ(readFile(path("out.txt")), c.expected);
+    }
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"out.txt", "s.bin"}));  // no file named "-"
+
+    // A video is not written to a stream.
+    const int status = shell(kTool + " capture --to 0.1 --fps 10 --size 16x16 -o - >/dev/null 2>&1");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+}
+
+// `compile work.txt -o work.txt` (or -o an included file), `pack a.tga -o a.tga` and the like
+// replaced their own source. An output that is one of the command's inputs, by device and
+// inode (so also through a link), is refused and the input left as it was.
+TEST_F(OutputSafety, AnOutputThatIsAnInputIsRefused) {
+    fs::create_directories(path("parts"));
+    fs::create_directories(path("model"));
+    fs::create_directories(path("unpacked"));
+    const std::string main = "include \"parts/intro.txt\"\n# the main file\n";
+    writeFile(path("main.txt"), main);
+    writeFile(path("parts/intro.txt"), readFile(kHandScene));
+    fs::create_symlink("main.txt", path("link.txt"));
+    writeFile(path("a.tga"), "not really an image");
+    writeFile(path("song.txt"), SONG);
+    ASSERT_EQ(run({"compile", path("main.txt"), "-o", path("s.bin")}).code, 0);
+    std::vector<std::byte> pack;
+    appendPackEntry(pack, "self.pak", std::as_bytes(std::span("data", 4)));
+    writeFile(path("unpacked/self.pak"), std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+    writeFile(path("model/m.bin"), std::string(36, '\0'));
+    writeFile(path("model/m.gltf"),
+              R"({"asset":{"version":"2.0"},"buffers":[{"uri":"m.bin","byteLength":36}],)"
+              R"("bufferViews":[{"buffer":0,"byteLength":36}],"accessors":[{"bufferView":0,"componentType":5126,)"
+              R"("count":3,"type":"VEC3","min":[0,0,0],"max":[0,0,0]}],"meshes":[{"primitives":[{"attributes":)"
+              R"({"POSITION":0}}]}],"nodes":[{"mesh":0}],"scenes":[{"nodes":[0]}],"scene":0})");
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;  // refused: it is one of the inputs
+    };
+    const Case cases[] = {
+        {{"compile", path("main.txt"), "-o", path("main.txt")}, path("main.txt")},
+        {{"compile", path("main.txt"), "-o", path("parts/intro.txt")}, path("parts/intro.txt")},
+        {{"compile", path("main.txt"), "-o", path("link.txt")}, path("link.txt")},
+        {{"decompile", path("s.bin"), "-o", path("s.bin")}, path("s.bin")},
+        {{"pack", path("a.tga"), "-o", path("a.tga")}, path("a.tga")},
+        {{"synth", path("song.txt"), "-o", path("song.txt")}, path("song.txt")},
+        {{"import", path("model/m.gltf"), "-o", path("model/m.bin")}, path("model/m.bin")},
+        {{"unpack", path("unpacked/self.pak"), "-d", path("unpacked")}, path("unpacked/self.pak")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " -> " + c.output);
+        const std::string before = readFile(c.output);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.output + ": cannot write: is an input of this command ("), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(c.output), before);
+    }
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+}
+
+// Unpack wrote through a symbolic link in its folder to a file outside it. The link is replaced
+// by the entry, as archive tools do; a FIFO there is refused and left.
+TEST_F(OutputSafety, UnpackReplacesALinkInItsFolderNeverWritesThroughIt) {
+    std::vector<std::byte> pack;
+    for (const char* name : {"a.tga", "b.tga", "c.tga"})
+        appendPackEntry(pack, name, std::as_bytes(std::span("new", 3)));
+    writeFile(path("p.pak"), std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+    fs::create_directories(path("out"));
+    fs::create_directories(path("outside"));
+    writeFile(path("outside/a.tga"), "secret");
+    fs::create_symlink("../outside/a.tga", path("out/a.tga"));  // to a file outside
+    fs::create_symlink("../outside/b.tga", path("out/b.tga"));  // dangling, to a name outside
+    fs::create_symlink(path("outside"), path("out/c.tga"));     // to a directory outside
+    ASSERT_EQ(run({"unpack", path("p.pak"), "-d", path("out")}).code, 0);
+    for (const char* name : {"a.tga", "b.tga", "c.tga"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::is_symlink(path(std::string("out/") + name)));
+        EXPECT_EQ(readFile(path(std::string("out/") + name)), "new");
+    }
+    EXPECT_EQ(entries(path("outside")), (std::vector<std::string>{"a.tga"}));
+    EXPECT_EQ(readFile(path("outside/a.tga")), "secret");
+
+    fs::remove(path("out/b.tga"));
+    ASSERT_EQ(mkfifo(path("out/b.tga").c_str(), 0600), 0);
+    const Result fifo = run({"unpack", path("p.pak"), "-d", path("out")});
+    EXPECT_EQ(fifo.code, 1);
+    EXPECT_EQ(fifo.err, path("out/b.tga") +
+                            ": cannot write: is not a regular file (a FIFO, device or socket); it is left as it is\n");
+    EXPECT_TRUE(fs::is_fifo(path("out/b.tga")));
+}
+
+// Unpack stopped by TERM left entries and thousands of temporaries (the interrupt handling
+// tracks 1,024 files). It writes into one staging folder now, which TERM removes whole, and
+// keeps one file open at a time however many entries there are.
+TEST_F(OutputSafety, UnpackStoppedByTermLeavesNothingAndKeepsFewFilesOpen) {
+    const std::vector<std::byte> data(16);
+    auto writePack = [&](const std::string& name, int entries) {
+        std::vector<std::byte> pack;
+        for (int i = 0; i < entries; ++i) appendPackEntry(pack, "entry_" + std::to_string(i), data);
+        writeFile(path(name), std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
+    };
+    writePack("p.pak", 20000);
+    writePack("small.pak", 200);
+
+    // 200 entries under a limit of 24 open files.
+    EXPECT_EQ(shell("ulimit -n 24; " + kTool + " unpack " + quoted(path("small.pak")) + " -d " + quoted(path("few"))),
+              0);
+    EXPECT_EQ(entries(path("few")).size(), 200u);
+
+    const std::string command = kTool + " unpack " + quoted(path("p.pak")) + " -d " + quoted(path("out"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // TERM while the files are being written, once more of them are there than the interrupt
+    // handling kept track of (1,024 temporaries).
+    auto filesUnder = [](const fs::path& where) {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    };
+    bool started = false;
+    for (int wait = 0; wait < 30000 && !started; ++wait) {
+        started = filesUnder(path("out")) > 1100;
+        if (!started) usleep(1000);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    std::error_code ec;
+    EXPECT_TRUE(!fs::exists(path("out"), ec) || fs::is_empty(path("out"), ec))
+        << std::distance(fs::directory_iterator(path("out")), fs::directory_iterator()) << " names left";
 }
 
 }  // namespace

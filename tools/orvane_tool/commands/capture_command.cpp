@@ -59,8 +59,9 @@ this tool is captured. A --from/--to range that holds no frame is a usage error.
 on black: the demo's 4:3 picture pillarboxed for a 16:9 screen, e.g. --size 1440x1080
 --frame 1920x1080. The frame must be at least the picture's size, with even sides.
 
---from S starts on exactly the picture render --time S gives. Frames are encoded on a
-worker thread while the next ones render.
+The range holds the frames k with S <= k/F < E for --from S --to E; the first is exactly
+the picture render --time gives for its time. Frames are encoded on a worker thread
+while the next ones render.
 
 Shows a progress bar on stderr. Ctrl-C stops and leaves a playable file of what was
 captured. A video is written beside its destination and replaces it only when finished
@@ -157,9 +158,14 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     }
     o.to = std::min(o.to, static_cast<double>(DEMO_END_TIME));
     if (!(o.from >= 0.0 && o.from < o.to)) return usageError(command, "--from must be at least 0 and before --to", err);
-    // The first frame is the first step at or after --from; a range shorter than that holds none.
-    if ((o.to - std::ceil(o.from * o.fps - 1e-9) / o.fps) * o.fps + 0.5 < 1.0)
-        return usageError(command, "--from to --to holds no frame at " + std::to_string(o.fps) + " fps", err);
+    // The frames rendered are exactly the ones this check counts (framesInRange), so a range
+    // that passes holds at least one frame.
+    const FrameRange frames = framesInRange(o.from, o.to, o.fps);
+    if (frames.count == 0)
+        return usageError(command,
+                          "--from to --to holds no frame at " + std::to_string(o.fps) + " fps (frame k shows k/" +
+                              std::to_string(o.fps) + " s)",
+                          err);
     if (const std::string* v = parsed.option('o')) o.output = *v;
     if (o.output.empty() && !o.check)
         return usageError(command, "-o OUT.mp4|OUT.mkv|DIR/ (or --check) is required", err);
@@ -184,6 +190,9 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     OutputFile videoFile;
     if (!o.check && !toDirectory && (!videoFile.open(o.output, error) || !videoFile.finish(error)))
         return inputError(o.output, error, err);
+    // ffmpeg writes the video by its name (and an MP4 seeks back to write its index).
+    if (videoFile.stream())
+        return inputError(o.output, "is this command's standard output or error; a video is written to a file", err);
 
     if (!openRenderContext(o.width, o.height, error)) {
         err << "orvane-tool capture: " << error << '\n';
@@ -195,10 +204,9 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
         const float dt = 1.0f / static_cast<float>(o.fps);
         // Frame k of the capture is frame first + k of the fixed-step timeline. The frames before
         // it are fast-forwarded: drawn whole only where the first picture reads their pixels.
-        const long first = firstFrameAtOrAfter(o.from, dt);
+        const long first = frames.first, total = frames.count;
         if (first > 0) session.advanceTo(first - 1, dt);
-        const double firstTime = first < 0 ? 0.0 : frameTime(first, dt);
-        const long total = first < 0 ? 0 : static_cast<long>((o.to - firstTime) * o.fps + 0.5);
+        const double firstTime = frameTime(first, dt);  // the clock's time, where the music starts
 
         TempFile musicFile;
         std::optional<VideoEncoder> video;
@@ -216,9 +224,10 @@ int runCapture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
                     writeFileAtomically(musicFile.path, content.music, error);
                 }
             }
-            video = VideoEncoder::start({o.width, o.height, o.frameWidth, o.frameHeight, o.fps, o.output,
-                                         videoFile.writePath(), musicFile.path, firstTime, o.to - firstTime},
-                                        error);
+            video = VideoEncoder::start(
+                {o.width, o.height, o.frameWidth, o.frameHeight, o.fps, o.output, videoFile.writePath(), musicFile.path,
+                 firstTime, static_cast<double>(total) / o.fps},
+                error);
             if (!video) {
                 err << "orvane-tool capture: " << error << '\n';
                 closeRenderContext();

@@ -9,6 +9,7 @@
 #include "mesh/mesh_file_format.h"
 #include "orvane_tool/cli/tool_args.h"
 #include "orvane_tool/files/file_io.h"
+#include "orvane_tool/files/input_files.h"
 #include "orvane_tool/import/model_import.h"
 
 namespace orvane::tool {
@@ -22,7 +23,15 @@ others) into the mesh file the demo's MESH_FILE reads from an asset pack: every 
 the model with its node transforms applied, triangulated (points and lines left out),
 each vertex a position with the first texture coordinate set ((0, 0) without one);
 corners with equal position and texture coordinate share a vertex. No normals are kept
-(MESH_NORMALS makes them). A model of more than 65,536 such vertices is refused.
+(MESH_NORMALS makes them). A model of more than 65,536 such vertices or 262,144
+triangles is refused, and so is a PLY whose data is shorter than its header says.
+
+A model reads files (glTF buffers, OBJ materials) only inside its own folder: an
+absolute path, a URI other than data:, a way out with '..' or a symbolic link that
+leads out is refused. MODEL must be a regular file. The model library runs in a
+child process limited to 60 s of processor time, 120 s of wall-clock time and 4 GiB
+of memory. Triangles with an infinite or NaN coordinate are left out (and counted);
+options that would make a coordinate infinite are refused.
 
   --scale S  multiply positions by S (> 0), after --center
   --center   move the middle of the bounding box to the origin
@@ -55,6 +64,7 @@ int runImport(const ToolCommand& command, const ParsedArgs& parsed, std::ostream
     std::string error;
     const std::optional<ImportedModel> model = importModel(input, options, error);
     if (!model) return inputError(input, error, err);
+    for (const std::string& file : model->files) noteInputFile(file);  // not replaced by the output
     if (model->droppedTriangles > 0)
         err << input << ": left out " << model->droppedTriangles
             << " triangles with a non-finite (infinite or NaN) coordinate\n";

@@ -7,6 +7,7 @@
 #include "orvane_tool/cli/tool_args.h"
 #include "orvane_tool/files/file_io.h"
 #include "orvane_tool/files/path_suffix.h"
+#include "orvane_tool/scene/pack_assets.h"
 #include "orvane_tool/scene/scene_build.h"
 #include "scene_text/value_format.h"
 
@@ -112,6 +113,8 @@ int runMesh(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& 
     const auto scene = loadCommandScene(parsed, command, NodeCategory::Mesh, "mesh", err, code);
     if (!scene) return code;
     auto* mesh = dynamic_cast<MeshNode*>(&scene->node(NodeCategory::Mesh));
+    warnAboutPackAssets(parsed.positional[0], scene->registry, scene->pack,
+                        scene->registry.list(NodeCategory::Texture).count() - 1, scene->index, err);
     {
         const BuildScope scope(scene->registry, scene->packBytes());
         buildAllTextures(scene->registry);

@@ -16,7 +16,6 @@
 #include "orvane_tool/files/file_io.h"
 #include "orvane_tool/scene/scene_content.h"
 #include "orvane_tool/video/sheet_image.h"
-#include "orvane_tool/video/video_encoder.h"
 #include "scene_text/scene_text.h"
 
 namespace orvane::tool {
@@ -49,16 +48,6 @@ struct SheetOptions {
 std::optional<scenetext::Tempo> sceneTempo(const ParsedArgs& args) {
     if (args.positional.empty() || !isSceneText(args.positional[0])) return std::nullopt;
     return scenetext::compileSceneFile(args.positional[0]).tempo;
-}
-
-// The top-down sheet flipped to the bottom-up rows writeGlFramePng takes.
-std::vector<std::uint8_t> bottomUp(const RgbaImage& sheet) {
-    std::vector<std::uint8_t> rows(sheet.pixels.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(sheet.width) * 4;
-    for (int y = 0; y < sheet.height; ++y)
-        std::copy_n(sheet.pixels.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes,
-                    rows.data() + static_cast<std::size_t>(sheet.height - 1 - y) * rowBytes);
-    return rows;
 }
 
 int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream& /*out*/, std::ostream& err) {
@@ -123,7 +112,7 @@ int runSheet(const ToolCommand& command, const ParsedArgs& parsed, std::ostream&
         progress.finish();
     }
     closeRenderContext();
-    if (!writeGlFramePng(o.output, sheet.width, sheet.height, bottomUp(sheet), error)) {
+    if (!writeSheetPng(o.output, sheet, error)) {
         err << "orvane-tool sheet: " << error << '\n';
         return 1;
     }

@@ -87,6 +87,8 @@ int runSynth(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ostr
     if (!oggFile.open(output, error)) return inputError(output, "cannot write: " + error, err);
     if (wavOutput != nullptr && !wavFile.open(*wavOutput, error))
         return inputError(*wavOutput, "cannot write: " + error, err);
+    if (wavOutput != nullptr && wavFile.sameDestination(oggFile))
+        return inputError(*wavOutput, "cannot write: it is where -o writes too; the two outputs need two places", err);
 
     ProgressBar bar(err);
     const std::vector<float> samples =

@@ -6,6 +6,7 @@
 #include "orvane_tool/files/file_io.h"
 #include "orvane_tool/files/image_file.h"
 #include "orvane_tool/files/path_suffix.h"
+#include "orvane_tool/scene/pack_assets.h"
 #include "orvane_tool/scene/scene_build.h"
 #include "texture/texture_node.h"
 
@@ -37,6 +38,7 @@ int runTexture(const ToolCommand& command, const ParsedArgs& parsed, std::ostrea
     int code = 0;
     const auto scene = loadCommandScene(parsed, command, NodeCategory::Texture, "texture", err, code);
     if (!scene) return code;
+    warnAboutPackAssets(parsed.positional[0], scene->registry, scene->pack, scene->index, -1, err);
     {
         const BuildScope scope(scene->registry, scene->packBytes());
         buildTextures(scene->registry, scene->index);

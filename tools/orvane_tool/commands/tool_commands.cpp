@@ -8,6 +8,7 @@
 
 #include "orvane_tool/cli/tool_args.h"
 #include "orvane_tool/cli/tool_command.h"
+#include "orvane_tool/files/input_files.h"
 #include "orvane_tool/scene/scene_limits.h"
 
 namespace orvane::tool {
@@ -19,7 +20,7 @@ constexpr std::string_view TOOL_USAGE =
     "\n"
     "The authoring and inspection command line of the Orvane demo engine.\n"
     "\n"
-    "texture, mesh, render, sheet, capture and play refuse a scene that asks for runaway counts\n"
+    "texture, mesh, render, sheet, sync, capture and play refuse a scene that asks for runaway counts\n"
     "(dots, copies, glow and ring-blur copies, grid and sphere segments, particles) with the\n"
     "line and the limit; --no-limits among their arguments builds it anyway.\n"
     "\n"
@@ -31,16 +32,16 @@ constexpr std::string_view TOOL_USAGE =
 // ...). A new command is its file, its declaration here and its line in COMMANDS.
 extern const ToolCommand COMPILE_COMMAND, LINT_COMMAND, OPS_COMMAND, DECOMPILE_COMMAND, INFO_COMMAND, EVAL_COMMAND,
     PACK_COMMAND, UNPACK_COMMAND, LIST_COMMAND, TEXTURE_COMMAND, MESH_COMMAND, RENDER_COMMAND, SHEET_COMMAND,
-    CAPTURE_COMMAND, PLAY_COMMAND, IMPORT_COMMAND, SYNTH_COMMAND;
+    SYNC_COMMAND, CAPTURE_COMMAND, PLAY_COMMAND, IMPORT_COMMAND, SYNTH_COMMAND;
 
 namespace {
 
 // In the order the command list shows them. The definitions are constant-initialised, so this
 // copy (made when the program starts) sees them whole.
 const ToolCommand COMMANDS[] = {
-    COMPILE_COMMAND, LINT_COMMAND,    OPS_COMMAND,  DECOMPILE_COMMAND, INFO_COMMAND,  EVAL_COMMAND,
-    PACK_COMMAND,    UNPACK_COMMAND,  LIST_COMMAND, TEXTURE_COMMAND,   MESH_COMMAND,  RENDER_COMMAND,
-    SHEET_COMMAND,   CAPTURE_COMMAND, PLAY_COMMAND, IMPORT_COMMAND,    SYNTH_COMMAND,
+    COMPILE_COMMAND, LINT_COMMAND,   OPS_COMMAND,     DECOMPILE_COMMAND, INFO_COMMAND,   EVAL_COMMAND,
+    PACK_COMMAND,    UNPACK_COMMAND, LIST_COMMAND,    TEXTURE_COMMAND,   MESH_COMMAND,   RENDER_COMMAND,
+    SHEET_COMMAND,   SYNC_COMMAND,   CAPTURE_COMMAND, PLAY_COMMAND,      IMPORT_COMMAND, SYNTH_COMMAND,
 };
 
 void printToolUsage(std::ostream& out) {
@@ -68,6 +69,7 @@ int runCommand(const ToolCommand& command, Args args, std::ostream& out, std::os
         if (command.moreHelp != nullptr) command.moreHelp(out);
         return 0;
     }
+    const InputFilesScope inputs;  // the files this run reads, which its outputs may not replace
     return command.run(command, *parsed, out, err);
 }
 

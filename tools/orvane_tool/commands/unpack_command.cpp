@@ -1,13 +1,11 @@
 // orvane-tool unpack: every entry of an asset pack written as a file into a directory.
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <ostream>
-#include <vector>
 
 #include "orvane_tool/cli/tool_args.h"
-#include "orvane_tool/files/output_file.h"
 #include "orvane_tool/files/pack_file.h"
+#include "orvane_tool/files/staged_directory.h"
 
 namespace orvane::tool {
 namespace {
@@ -17,7 +15,11 @@ constexpr std::string_view UNPACK_USAGE = R"(usage: orvane-tool unpack PACK.pak 
 Writes every entry of the pack as a file named by the entry into DIR (made if missing).
 A malformed pack is refused with the byte offset of the entry that breaks it, and a
 pack whose entry names are not plain file names (a '/', '.', '..', empty) or repeat
-an earlier name is refused before anything is written.
+an earlier name is refused before anything is written. Every entry is written or none:
+they are written into a temporary folder inside DIR and moved into place together
+(TERM or Ctrl-C before that leaves none). A symbolic link in DIR at an entry's name is
+replaced by the entry, never written through; a directory, FIFO or device there, or
+the pack itself, is refused.
 )";
 
 constexpr OptionRule UNPACK_OPTIONS[] = {{"d", true, "-d DIR is required"}};
@@ -41,25 +43,26 @@ int runUnpack(const ToolCommand& /*command*/, const ParsedArgs& parsed, std::ost
                 input, where + " repeats the name '" + entry.name + "' of entry " + std::to_string(it->second), err);
     }
 
-    // All or nothing: every entry is written to a temporary file first; only when all of them
-    // are whole are they renamed into place, and a directory made here goes again on failure.
+    // All or nothing: every entry is written whole into a staging directory inside DIR, one
+    // file open at a time, and only then are they all moved into place; a link at an entry's
+    // name is replaced, never written through. A directory made here goes again on failure.
     std::error_code ec;
     const bool madeDirectory = std::filesystem::create_directories(directory, ec);
     if (ec) return inputError(directory, "cannot create: " + ec.message(), err);
-    std::vector<std::unique_ptr<OutputFile>> files;
-    std::string error, failedPath;
-    for (const PackEntry& entry : pack->entries) {
-        failedPath = (std::filesystem::path(directory) / entry.name).string();
-        const std::span<const std::byte> data(pack->bytes.data() + entry.dataOffset, entry.size);
-        files.push_back(std::make_unique<OutputFile>());
-        if (!files.back()->open(failedPath, error) || !files.back()->write(data, error) || !files.back()->finish(error))
-            break;
-        error.clear();
-    }
-    for (std::size_t i = 0; error.empty() && i < files.size(); ++i)
-        if (!files[i]->commit(error)) failedPath = files[i]->target();
+    std::string error, failedPath = directory;
+    {
+        StagedDirectory staged;
+        bool written = staged.open(directory, error);
+        for (std::size_t i = 0; written && i < pack->entries.size(); ++i) {
+            const PackEntry& entry = pack->entries[i];
+            failedPath = (std::filesystem::path(directory) / entry.name).string();
+            written = staged.add(entry.name, std::span(pack->bytes.data() + entry.dataOffset, entry.size), error);
+        }
+        std::string failedName;
+        if (written && !staged.commit(error, failedName))
+            failedPath = failedName.empty() ? directory : (std::filesystem::path(directory) / failedName).string();
+    }  // the staging directory goes here, with what is left in it
     if (!error.empty()) {
-        files.clear();                                              // removes the temporary files
         if (madeDirectory) std::filesystem::remove(directory, ec);  // only if empty
         return inputError(failedPath, "cannot write: " + error, err);
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "orvane_tool/files/input_files.h"
 #include "orvane_tool/files/output_file.h"
 
 namespace orvane::tool {
@@ -20,8 +21,7 @@ std::string tooLarge(std::size_t maxBytes) {
 
 }  // namespace
 
-std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std::string& error,
-                                                    std::size_t maxBytes) {
+std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std::string& error, std::size_t maxBytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -40,6 +40,7 @@ std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std
         error = "is a directory";
         return std::nullopt;
     }
+    if (regular) noteInputFile(st, path);  // so that no output of this command replaces it
     if (!regular) maxBytes = std::min(maxBytes, NON_REGULAR_INPUT_MAX);
     std::vector<std::byte> bytes;
     if (regular) bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -63,6 +64,20 @@ std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std
     }
     close(fd);
     return bytes;
+}
+
+bool writeAllBytes(int fd, std::span<const std::byte> bytes, std::string& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "no space left on device";
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const std::byte> bytes, std::string& error) {

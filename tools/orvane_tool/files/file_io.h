@@ -25,6 +25,10 @@ inline constexpr std::size_t NON_REGULAR_INPUT_MAX = std::size_t{64} << 20;
 std::optional<std::vector<std::byte>> readFileBytes(const std::string& path, std::string& error,
                                                     std::size_t maxBytes = ASSET_INPUT_MAX);
 
+// Writes every byte to the open descriptor `fd`, going on after interruptions. False with
+// `error` set ("no space left on device" when a write takes nothing).
+bool writeAllBytes(int fd, std::span<const std::byte> bytes, std::string& error);
+
 // Writes to a temporary file beside `path` and renames it over `path` (see OutputFile), so a
 // failed write leaves no partial output and an existing file untouched. False with `error` set.
 bool writeFileAtomically(const std::string& path, std::span<const std::byte> bytes, std::string& error);

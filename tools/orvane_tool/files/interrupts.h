@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+
 namespace orvane::tool {
 
 inline constexpr int TEMPORARY_FILE_SLOTS = 1024;
@@ -22,6 +24,12 @@ void installInterruptHandlers();
 // False when the registry is full.
 bool registerTemporaryFile(const char* path);
 void unregisterTemporaryFile(const char* path);
+
+// A staging directory (staged_directory.h) at `path`, open as `fd`, whose files are named by
+// their number: 0, 1, ... up to *count - 1. A signal removes those files, then the directory.
+// False when the registry is full.
+bool registerStagingDirectory(const char* path, int fd, const std::atomic<long>* count);
+void unregisterStagingDirectory(const char* path);
 
 // Child processes a signal kills (SIGKILL) and reaps before the temporary files are removed.
 // False when the registry is full; unregister once the child has been waited for.

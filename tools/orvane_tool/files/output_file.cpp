@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orvane_tool/files/file_io.h"
+#include "orvane_tool/files/input_files.h"
 #include "orvane_tool/files/interrupts.h"
 
 namespace orvane::tool {
@@ -22,6 +24,19 @@ std::string directoryOf(const std::string& path) {
 }
 
 std::string errnoText() { return std::strerror(errno); }
+
+// STDOUT_FILENO or STDERR_FILENO when `path` is "-" (standard output) or names the same file as
+// one of them (the kernel follows /dev/stdout's links, /proc/self/fd included); else -1.
+int standardStreamNamed(const std::string& path) {
+    if (path == "-") return STDOUT_FILENO;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return -1;
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream {};
+        if (fstat(fd, &stream) == 0 && stream.st_dev == st.st_dev && stream.st_ino == st.st_ino) return fd;
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -47,12 +62,29 @@ OutputFile::~OutputFile() {
     if (!committed_) discard();
 }
 
+bool OutputFile::openStream(int streamFd, const std::string& destination, std::string& error) {
+    direct_ = stream_ = true;
+    streamFd_ = streamFd;
+    target_ = destination;
+    std::fflush(nullptr);  // what stdio holds goes first
+    // A duplicate: it shares the stream's offset and append mode, and closing it leaves the stream.
+    fd_ = fcntl(streamFd, F_DUPFD_CLOEXEC, 3);
+    if (fd_ < 0) error = streamFd == STDOUT_FILENO ? "standard output is closed" : "standard error is closed";
+    return fd_ >= 0;
+}
+
 bool OutputFile::open(const std::string& destination, std::string& error) {
+    if (const int streamFd = standardStreamNamed(destination); streamFd >= 0)
+        return openStream(streamFd, destination, error);
     if (!resolveOutputPath(destination, target_, error)) return false;
     struct stat st {};
     const bool exists = stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         error = "is a directory";
+        return false;
+    }
+    if (const auto input = exists ? inputFileNamed(st) : std::nullopt) {
+        error = "is an input of this command (" + *input + "); it is left as it is";
         return false;
     }
     if (exists && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
@@ -91,17 +123,7 @@ bool OutputFile::open(const std::string& destination, std::string& error) {
 }
 
 bool OutputFile::write(std::span<const std::byte> bytes, std::string& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errnoText() : "no space left on device";
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return writeAllBytes(fd_, bytes, error);
 }
 
 bool OutputFile::finish(std::string& error) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orvane_tool/video/video_encoder.h"
+
 namespace orvane::tool {
 namespace {
 
@@ -64,6 +66,30 @@ void placeStill(RgbaImage& sheet, const SheetLayout& layout, int k, std::span<co
     }
     drawLabel(sheet, left + 3, top + layout.cellHeight + (SHEET_LABEL_HEIGHT - 5 * SHEET_GLYPH_SCALE) / 2, label,
               left + layout.cellWidth);
+}
+
+void drawMarks(RgbaImage& sheet, const SheetLayout& layout, int k, std::span<const SheetMark> marks) {
+    const int left = layout.left(k), bottom = layout.marksTop(k) + layout.marksHeight;
+    for (const SheetMark& mark : marks) {
+        if (!(mark.position >= 0.0 && mark.position <= 1.0)) continue;
+        const int x = left + std::min(layout.cellWidth - 1, static_cast<int>(mark.position * layout.cellWidth));
+        for (int y = bottom - std::clamp(mark.height, 0, layout.marksHeight); y < bottom; ++y) {
+            std::uint8_t* pixel = sheet.pixels.data() + (static_cast<std::size_t>(y) * sheet.width + x) * 4;
+            pixel[0] = mark.red;
+            pixel[1] = mark.green;
+            pixel[2] = mark.blue;
+        }
+    }
+}
+
+bool writeSheetPng(const std::string& path, const RgbaImage& sheet, std::string& error) {
+    // writeGlFramePng takes rows bottom first, as OpenGL reads them.
+    std::vector<std::uint8_t> rows(sheet.pixels.size());
+    const std::size_t rowBytes = static_cast<std::size_t>(sheet.width) * 4;
+    for (int y = 0; y < sheet.height; ++y)
+        std::copy_n(sheet.pixels.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes,
+                    rows.data() + static_cast<std::size_t>(sheet.height - 1 - y) * rowBytes);
+    return writeGlFramePng(path, sheet.width, sheet.height, rows, error);
 }
 
 std::string sheetLabel(double seconds, const std::string& barBeat) {
