@@ -40,18 +40,52 @@ def norm(a):
     return (a[0] / length, a[1] / length, a[2] / length)
 
 
-def knot(along=120, around=10, p=2, q=3, radius=1.2, tube=0.32):
-    """A tube around the curve of a (p, q) torus knot; the grid of uvs repeats 6 times along."""
+def rotate(v, axis, angle):
+    """v turned by angle (radians) about the unit axis (Rodrigues)."""
+    c, s = math.cos(angle), math.sin(angle)
+    d = sum(v[k] * axis[k] for k in range(3))
+    x = cross(axis, v)
+    return tuple(v[k] * c + x[k] * s + axis[k] * d * (1 - c) for k in range(3))
+
+
+def transported_frames(tangents):
+    """Sides carried along the curve by parallel transport (each ring turned only as much as
+    the tangent turns, so neighbouring rings never twist against each other), and the twist
+    left over when the loop closes spread evenly over the rings so the last ring meets the
+    first."""
+    side = norm(cross(tangents[0], (0.0, 1.0, 0.0)))
+    sides = [side]
+    for a, b in zip(tangents, tangents[1:]):
+        axis = cross(a, b)
+        length = math.sqrt(sum(x * x for x in axis))
+        if length > 1e-12:
+            angle = math.atan2(length, sum(a[k] * b[k] for k in range(3)))
+            side = norm(rotate(side, tuple(x / length for x in axis), angle))
+        sides.append(side)
+    # The first ring's side, against the side carried all the way round: the twist to undo.
+    first, last, t0 = sides[0], sides[-1], tangents[0]
+    closing = math.atan2(sum(cross(last, first)[k] * t0[k] for k in range(3)),
+                         sum(last[k] * first[k] for k in range(3)))
+    n = len(sides) - 1
+    return [norm(rotate(sides[i], tangents[i], closing * i / n)) for i in range(n + 1)]
+
+
+def knot(along=160, around=12, p=2, q=3, radius=1.2, tube=0.32):
+    """A tube around the curve of a (p, q) torus knot; the grid of uvs repeats 6 times along.
+    The tube's cross-section is carried along by parallel transport: a frame fixed to the
+    world's up turns fast where the curve runs steeply and folds the tube's quads over each
+    other (the sculpture showed dark creases there). The curve bends no tighter than a radius
+    of 0.9, well above the tube's 0.32, and its strands stay 1.07 apart, over twice the tube's."""
     def curve(t):
         r = radius * (2 + math.cos(q * t)) / 3 * 1.6
         return (r * math.cos(p * t), radius * math.sin(q * t) * 0.55, r * math.sin(p * t))
 
+    ts = [2 * math.pi * i / along for i in range(along + 1)]
+    tangents = [norm(sub(curve(t + 1e-4), curve(t - 1e-4))) for t in ts]
+    sides = transported_frames(tangents)
     verts, uvs, faces = [], [], []
-    for i in range(along + 1):
-        t = 2 * math.pi * i / along
-        c = curve(t)
-        tangent = norm(sub(curve(t + 1e-3), curve(t - 1e-3)))
-        side = norm(cross(tangent, (0.0, 1.0, 0.0)))
+    for i, t in enumerate(ts):
+        c, tangent, side = curve(t), tangents[i], sides[i]
         up = cross(side, tangent)
         for j in range(around + 1):
             a = 2 * math.pi * j / around
@@ -65,7 +99,7 @@ def knot(along=120, around=10, p=2, q=3, radius=1.2, tube=0.32):
             faces.append(((a, a), (c, c), (b, b)))
             faces.append(((c, c), (d, d), (b, b)))
     # The sweep's first and last rings meet; their vertices differ only in u.
-    write_obj("knot.obj", "torus knot (2, 3), tube of 10 sides, 120 rings", verts, uvs, faces)
+    write_obj("knot.obj", f"torus knot (2, 3), tube of {around} sides, {along} rings", verts, uvs, faces)
 
 
 def crystal(sides=8, spikes=8):

@@ -79,13 +79,27 @@ TEST_F(DemoContent, TexturesUseMostCombineModesAndSeveralEdgeModes) {
         forEachOp(*nodes(NodeCategory::Texture).get(i), [&](const Operation& op) {
             const bool combines = op.opType() <= TEX_CLOUDS || op.opType() == TEX_RECALL;
             if (combines) combine.insert((op.word & COMBINE_MODE_MASK) >> COMBINE_MODE_SHIFT);
-            const bool samplesNearest = (op.opType() == TEX_ROTOZOOM || op.opType() == TEX_TWIRL) &&
-                                        (op.word & (1u << OP_SMOOTH_SHIFT)) == 0;
+            const bool samplesNearest =
+                (op.opType() == TEX_ROTOZOOM || op.opType() == TEX_TWIRL) && (op.word & (1u << OP_SMOOTH_SHIFT)) == 0;
             if (samplesNearest) edge.insert((op.word & EDGE_MODE_MASK) >> EDGE_MODE_SHIFT);
         });
     }
     EXPECT_GE(combine.size(), 8u);
     EXPECT_GE(edge.size(), 2u);
+}
+
+// The first frame of a fixed-step timeline at `fps` (the clock adding 1/fps in 32-bit floats,
+// as render and capture run it) on which a step key at `keyTime` has switched on: a step key
+// takes effect only after its own time.
+long firstFrameAfter(float keyTime, int fps) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    float t = 0.0f;
+    long frame = 0;
+    while (!(t > keyTime)) {
+        t = t + dt;
+        ++frame;
+    }
+    return frame;
 }
 
 TEST_F(DemoContent, CameraCutsLandOnBeatsAndShowAtLeastEightScenes) {
@@ -103,7 +117,12 @@ TEST_F(DemoContent, CameraCutsLandOnBeatsAndShowAtLeastEightScenes) {
         if (i > 0 && camera != previous) {
             ++cuts;
             const double beats = std::round((key.time - kFirstBeat) / kBeat);
-            EXPECT_NEAR(key.time, kFirstBeat + beats * kBeat, 0.001) << "cut to camera " << camera;
+            const double beat = kFirstBeat + beats * kBeat;
+            EXPECT_NEAR(key.time, beat, 0.001) << "cut to camera " << camera;
+            // At 60 fps a bar starts exactly on a frame: the cut shows on that frame, not the next.
+            for (const int fps : {30, 60})
+                EXPECT_EQ(firstFrameAfter(key.time, fps), static_cast<long>(std::ceil(beat * fps - 1e-6)))
+                    << "cut to camera " << camera << " at " << beat << " s, " << fps << " fps";
         }
         cameras.insert(camera);
         previous = camera;
@@ -113,10 +132,9 @@ TEST_F(DemoContent, CameraCutsLandOnBeatsAndShowAtLeastEightScenes) {
 }
 
 TEST_F(DemoContent, BuildPassBuildsEveryNode) {
-    EXPECT_EQ(session->scan.recordCount,
-              nodes(NodeCategory::Texture).count() + nodes(NodeCategory::Mesh).count() +
-                  nodes(NodeCategory::Light).count() + nodes(NodeCategory::Camera).count() +
-                  nodes(NodeCategory::Particles).count() + 1);
+    EXPECT_EQ(session->scan.recordCount, nodes(NodeCategory::Texture).count() + nodes(NodeCategory::Mesh).count() +
+                                             nodes(NodeCategory::Light).count() + nodes(NodeCategory::Camera).count() +
+                                             nodes(NodeCategory::Particles).count() + 1);
     for (int i = 0; i < nodes(NodeCategory::Texture).count(); ++i) {
         EXPECT_NE(static_cast<const TextureNode*>(nodes(NodeCategory::Texture).get(i))->glTexture, 0u)
             << "texture " << i;
