@@ -173,12 +173,13 @@ TEST(CaptureCommand, ARangeHoldingNoFrameIsAUsageError) {
 }
 
 // --from and --to read times as render's --time does: BAR:BEAT under the scene's tempo. At 120
-// bpm with bar 1 at 1 s, 3:1 is 5 s and 3:1.01 is 5.005 s, a range holding no frame.
+// bpm with bar 1 at 1 s, 3:1 is 5 s; 3:1.01 to 3:1.02 is 5.005 to 5.01 s, a range holding no
+// frame at 60 fps (frames at 5 and 5.0167 s).
 TEST_F(SceneTextToolTest, RangesTakeBarsAndBeatsUnderTheScenesTempo) {
     writeFile(path("bars.txt"), "tempo bpm=120 offset=1\nlight end=145 { }\n");
     writeFile(path("plain.txt"), "light end=145 { }\n");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"capture", path("bars.txt"), "--from", "3:1", "--to", "3:1.01", "--check"}, "holds no frame"},
+        {{"capture", path("bars.txt"), "--from", "3:1.01", "--to", "3:1.02", "--check"}, "holds no frame"},
         {{"capture", path("bars.txt"), "--from", "3:1", "--to", "2:4", "--check"},
          "--from must be at least 0 and before --to"},
         {{"sheet", path("bars.txt"), "--from", "3:1", "--to", "2:4", "-o", path("s.png")},
