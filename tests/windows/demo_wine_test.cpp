@@ -215,16 +215,16 @@ Picture readPng(const std::string& path) {
 }
 
 // Stills of the Windows build against the Linux tool's `render` of the same times: 3 s, the
-// terrain without text; 30 s, the caption "INTO THE TWIST" over the tunnel; 135 s, the 3D title
-// and the credit "NO GPU NEEDED". The captions hold spaces: every one of them used to vanish on
-// Windows (a blank glyph's display list did not advance), which only a still with text shows.
+// terrain without text; 130 s, the 3D title over the credit "CODE & TOOLS" / "MADE BY US";
+// 135 s, the 3D title over "THANK YOU". The credits hold spaces: every one of them used to vanish
+// on Windows (a blank glyph's display list did not advance), which only a still with text shows.
 TEST_F(WindowsDemo, StillsMatchTheLinuxRenderOfTheSameTimes) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("orvane-windows-still-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string size = "320x240";
     int failed = 0;
-    for (const std::string time : {"3", "30", "135"}) {
+    for (const std::string time : {"3", "130", "135"}) {
         SCOPED_TRACE("time " + time);
         const std::string windowsStill = (dir / ("windows-" + time + ".ppm")).string();
         const std::string linuxStill = (dir / ("linux-" + time + ".png")).string();
