@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SceneNode* node = isMesh ? mesh : (n % 2 == 0 ? texture : secondTexture);
         node->buildOps.append(std::move(op));
     }
-    if (tool::findLimitBreach(document)) return 0;
+    if (tool::findLimitBreach(document, {})) return 0;
 
     NodeRegistry registry;
     ClockNode clock;
