@@ -19,7 +19,8 @@
 #   --out DIR        instead of dist/
 #   --build DIR, --win32 DIR, --win64 DIR
 #                    the native and the two Windows build trees (build, build-win32, build-win)
-# Takes about half an hour, most of it the video (8,700 frames at 1440x1080 on the CPU).
+# Most of the time is the video: 8,700 frames at 1440x1080 on the CPU, about 6 minutes on two
+# quiet cores (the first run also builds Ogg Vorbis for both Windows targets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
