@@ -53,7 +53,7 @@ void runFrames(benchmark::State& state, bool captureConsumer, bool useDeps) {
             const double start = threadSeconds();
             session.advance(dt);
             renderFrame(*session.registry, *session.clock,
-                        {true, !useDeps || captureMeshMayBeLiveFrom(session.deps, session.clock->time + dt)});
+                        {PictureArea::whole, !useDeps || captureMeshMayBeLiveFrom(session.deps, session.clock->time + dt)});
             cpu += threadSeconds() - start;
             glFinish();
         }

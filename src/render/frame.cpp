@@ -96,7 +96,7 @@ private:
 bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
                       const FrameOptions& options) {
     return options.captureKept ||
-           (options.picture && (cameraReadsCapture(camera) || liveMeshShowsCapture(registry, clock)));
+           (options.picture != PictureArea::none && (cameraReadsCapture(camera) || liveMeshShowsCapture(registry, clock)));
 }
 
 void renderScene(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock,
@@ -128,7 +128,7 @@ void renderScene(const FrameContext& frame, const NodeRegistry& registry, const 
         checkGlAfter("the capture pass");
     }
 
-    const StateOnly stateOnly(!options.picture);
+    const StateOnly stateOnly(options.picture == PictureArea::none);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // always, with the clear colour in force
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
     if (camera.background.texture != -1) drawBackground(frame, camera.background, registry);
@@ -171,9 +171,17 @@ void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOpti
     if (clock.cameraIndex != -1)
         frame.currentCamera = static_cast<CameraNode*>(registry.list(NodeCategory::Camera).get(clock.cameraIndex));
     if (frame.currentCamera != nullptr) {
+        // Short of the whole picture only the corner the capture pass copies can be read: the
+        // clears and every pass outside it are skipped (see PictureArea).
+        const bool cornerOnly = options.picture != PictureArea::whole;
+        if (cornerOnly) {
+            glScissor(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
+            glEnable(GL_SCISSOR_TEST);
+        }
         frame.currentCamera->applyView();
         renderScene(frame, registry, clock, options);
         glColor3f(1.0f, 1.0f, 1.0f);
+        if (cornerOnly) glDisable(GL_SCISSOR_TEST);
     }
     checkGlAfter("the frame");
 }

@@ -2,6 +2,8 @@
 // renders the frame, then the buffers are swapped.
 #pragma once
 
+#include <cstdint>
+
 #include "camera/camera_node.h"
 #include "render/frame_context.h"
 #include "scene/clock_node.h"
@@ -12,8 +14,15 @@ namespace orvane {
 // CPU step a full one makes, with the rasteriser discarding and meshes and particles sending
 // no geometry: what fast-forwarding needs of the frames nobody sees (the next frame drawn
 // starts from exactly the state it would have).
+// How much of the picture a frame must leave right. A later frame reads an earlier picture only
+// through a capture pass that does not clear, which draws over the 128 x 128 lower-left corner
+// (the main pass always clears), so a frame drawn for that alone is scissored to the corner:
+// the rasteriser then touches a sixteenth of a 640 x 480 window, and the corner's pixels are
+// those of the whole frame (the scissor only drops fragments outside it).
+enum class PictureArea : std::uint8_t { none, captureCorner, whole };
+
 struct FrameOptions {
-    bool picture = true;  // the picture: everything after the capture pass
+    PictureArea picture = PictureArea::whole;  // the picture: everything after the capture pass
     // The 128 x 128 capture image, for a later frame's meshes wearing the capture texture. The
     // capture pass is drawn whole for it, or when the picture drawn reads the image (glow, ring
     // blur, a live mesh wearing it); otherwise it runs for its state alone, since the main pass

@@ -143,17 +143,20 @@ bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t) {
 }
 
 FrameNeeds neededBefore(const PictureDeps& deps, float t, FrameNeeds after) {
-    if (!(t >= 0.0f && t <= DEMO_END_TIME)) return {true, true};
+    if (!(t >= 0.0f && t <= DEMO_END_TIME)) return {PictureArea::whole, true};
     FrameNeeds before;
     if (within(deps.noCamera, t)) before = after;  // nothing drawn: the frame leaves what it found
     // With a camera, the capture pass is drawn whole when a later frame or the frame's own
-    // picture reads its image; it reads the previous capture image through meshes wearing it, and
-    // the previous picture when the camera does not clear.
+    // picture (or its corner) reads its image; it reads the previous capture image through meshes
+    // wearing it, and the previous picture's corner when the camera does not clear.
     const bool captureMesh = within(deps.captureMeshes, t);
     const bool uncleared = within(deps.uncleared, t);
-    before.capture = before.capture || ((after.capture || after.picture) && captureMesh);
-    before.picture = before.picture || (after.capture && uncleared) ||
-                     (after.picture && ((captureMesh && uncleared) || within(deps.unclearedReader, t)));
+    const bool picture = after.picture != PictureArea::none;
+    before.capture = before.capture || ((after.capture || picture) && captureMesh);
+    if (before.picture == PictureArea::none &&
+        ((after.capture && uncleared) ||
+         (picture && ((captureMesh && uncleared) || within(deps.unclearedReader, t)))))
+        before.picture = PictureArea::captureCorner;
     return before;
 }
 

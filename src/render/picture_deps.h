@@ -1,8 +1,9 @@
 // Which earlier frames a frame's picture can depend on, worked out once from a built scene,
 // stretch by stretch of the timeline.
 //
-// A frame leaves two things a later frame may read: its picture (the back buffer) and its
-// 128 x 128 capture image (the capture texture). A frame without a camera draws nothing, so it
+// A frame leaves two things a later frame may read: its picture (the back buffer; of it, only
+// the 128 x 128 corner a capture pass draws over) and its 128 x 128 capture image (the capture
+// texture). A frame without a camera draws nothing, so it
 // leaves both as the frame before it did. Otherwise its capture pass shows the previous capture
 // image in every mesh wearing the capture texture, and starts from the previous picture when
 // its camera does not clear colour; everything after the capture pass (glow, ring blurs, meshes
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "camera/camera_node.h"
+#include "render/frame.h"
 #include "scene/clock_node.h"
 
 namespace orvane {
@@ -43,7 +45,7 @@ bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t);
 
 // What a frame must leave right for the frames after it: its picture, its capture image.
 struct FrameNeeds {
-    bool picture = false;
+    PictureArea picture = PictureArea::none;
     bool capture = false;
 };
 

@@ -44,7 +44,7 @@ void mainLoop(NodeRegistry& registry, ClockNode& clock) {
         if (platform::escapePressed()) clock.stop();  // takes effect at the next test of the loop
         if (platform::pollEvent()) continue;
         clock.step(registry);
-        renderFrame(registry, clock, {true, captureMeshMayBeLiveFrom(deps, clock.time)});
+        renderFrame(registry, clock, {PictureArea::whole, captureMeshMayBeLiveFrom(deps, clock.time)});
         presentFrame();
     }
 }

@@ -94,7 +94,7 @@ bool SceneSession::advanceTo(long target, float dt) {
     // goes on from there). Frames nothing reads are drawn for their state alone.
     const auto last = times.size() - 1;
     std::vector<FrameNeeds> needs(times.size());
-    needs[last] = {true, captureMeshMayBeLiveFrom(deps, times[last] + dt)};
+    needs[last] = {PictureArea::whole, captureMeshMayBeLiveFrom(deps, times[last] + dt)};
     for (std::size_t i = last; i > 0; --i) needs[i - 1] = neededBefore(deps, times[i], needs[i]);
     for (const FrameNeeds& need : needs) {
         const bool running = stepFrame(dt);

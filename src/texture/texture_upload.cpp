@@ -33,7 +33,8 @@ void TextureNode::bind() const { glBindTexture(GL_TEXTURE_2D, glTexture); }
 
 void captureFrame(const TextureNode& captureTexture) {
     captureTexture.bind();
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
 }
 
 }  // namespace orvane

@@ -128,21 +128,26 @@ TEST_F(FastForward, ScenesSayWhatEachFrameReadsOfTheOneBefore) {
         FrameNeeds after;
         FrameNeeds before;
     };
-    constexpr FrameNeeds nothing{false, false}, picture{true, false}, capture{false, true}, both{true, true};
+    constexpr auto none = PictureArea::none, whole = PictureArea::whole, corner = PictureArea::captureCorner;
+    constexpr FrameNeeds nothing{none, false}, picture{whole, false}, capture{none, true}, both{whole, true};
+    // A capture pass that does not clear reads only the 128 x 128 corner of the picture before.
+    constexpr FrameNeeds cornerOnly{corner, false}, cornerAndCapture{corner, true};
     const Case cases[] = {
         // camera 1 (may be chosen all along: two keys interpolate) does not clear; the capture
         // sphere from 2 to 4 s reads the previous capture image, and without a clear its picture
         {"capture_window", 1.0f, picture, nothing},
-        {"capture_window", 3.0f, picture, both},
-        {"capture_window", 3.0f, capture, both},
+        {"capture_window", 3.0f, picture, cornerAndCapture},
+        {"capture_window", 3.0f, capture, cornerAndCapture},
         {"capture_window", 10.0f, picture, nothing},
-        {"capture_window", 10.0f, capture, picture},  // a capture pass that does not clear
+        {"capture_window", 10.0f, capture, cornerOnly},  // a capture pass that does not clear
         {"capture_mesh", 100.0f, picture, capture},   // every frame wears the last capture image
         {"camera_gap", 1.1f, picture, picture},       // no camera: what the frame found stays
         {"camera_gap", 1.1f, capture, capture},
         {"camera_gap", 2.0f, picture, capture},
-        {"camera_gap", 5.0f, picture, picture},  // no clear, and the glow shows the capture pass
-        {"camera_gap", 5.0f, capture, picture},
+        {"camera_gap", 5.0f, picture, cornerOnly},  // no clear, and the glow shows the capture pass
+        {"camera_gap", 5.0f, capture, cornerOnly},
+        {"camera_gap", 5.0f, cornerOnly, cornerOnly},
+        {"camera_gap", 1.1f, cornerOnly, cornerOnly},
         {"camera_gap", 10.0f, picture, nothing},
         {"frame_effects", 2.5f, picture, nothing},  // glow and ring blur, but every camera clears
         {"particles", 2.0f, picture, nothing},
