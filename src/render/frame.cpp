@@ -186,6 +186,20 @@ void renderFrame(NodeRegistry& registry, const ClockNode& clock, const FrameOpti
     checkGlAfter("the frame");
 }
 
+std::vector<std::uint8_t> readCarriedImages() {
+    constexpr std::size_t imageBytes = std::size_t{CAPTURE_TEXTURE_SIZE} * CAPTURE_TEXTURE_SIZE * 4;
+    std::vector<std::uint8_t> bytes(2 * imageBytes);
+    if (frameResources.captureTexture != nullptr) {
+        GLint bound = 0;  // on the active unit, which the frame's state leaves as it is
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        frameResources.captureTexture->bind();
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    glReadPixels(0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data() + imageBytes);
+    return bytes;
+}
+
 void presentFrame() {
     glFlush();
     platform::swapBuffers();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "camera/camera_node.h"
 #include "render/frame_context.h"
@@ -43,6 +44,10 @@ void presentFrame();
 // then the screen-space effects. The GL state each pass sets and inherits: render/gl_state.md.
 void renderScene(const FrameContext& frame, const NodeRegistry& registry, const ClockNode& clock,
                  const FrameOptions& options = {});
+// What a frame leaves that a later one can read, read back (RGBA bytes, rows from the bottom):
+// the capture image, then the picture's 128 x 128 lower-left corner. Waits for the drawing.
+std::vector<std::uint8_t> readCarriedImages();
+
 // Whether the frame now drawn needs its capture image (see FrameOptions).
 bool captureImageRead(const CameraNode& camera, const NodeRegistry& registry, const ClockNode& clock,
                       const FrameOptions& options);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "camera/camera_ops.h"
 #include "mesh/mesh_node.h"
@@ -112,6 +113,70 @@ void judgeStretch(const NodeRegistry& registry, const Operation* cameraChoice, f
     if (reader) addSpan(deps.unclearedReader, from, to);
 }
 
+// ---- the still spans ----
+
+// Above this many keys an operation counts as changing all through its node's life: the test
+// of each piece between keys walks every key, and the analysis must stay a small part of a
+// render.
+constexpr int STILL_KEY_LIMIT = 64;
+
+// The closed times where a node's values may change: its start and end, its keys' times, and
+// every piece between two key times (clipped to its life: it is evaluated only while live)
+// where some parameter may take more than one value.
+void addChangingTimes(const SceneNode& node, float start, float end, TimeSpans& changing) {
+    changing.push_back({start, start});
+    changing.push_back({end, end});
+    for (const Operation& op : node.animOps) {
+        if (!op.animated() || op.keys.count() == 0) continue;
+        if (op.keys.count() > STILL_KEY_LIMIT) {
+            changing.push_back({start, end});
+            continue;
+        }
+        std::vector<float> times;
+        for (const OpKey& key : op.keys) times.push_back(key.time);
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        for (const float t : times) changing.push_back({t, t});
+        // Before the first key the first key's values hold; past the last key, whatever the last
+        // evaluation left (no later one writes): only the pieces between keys can change.
+        for (std::size_t k = 0; k + 1 < times.size(); ++k) {
+            // The float times strictly between the two key times, within the node's life.
+            const float from = std::nextafter(std::max(times[k], start), end);
+            const float to = std::nextafter(std::min(times[k + 1], end), start);
+            if (!(from <= to)) continue;
+            bool held = true;
+            for (int i = 0; i < OP_PARAM_COUNT && held; ++i) {
+                const ValueRange r = paramRangeOver(op, i, from, to);
+                held = r.lo == r.hi;
+            }
+            if (!held) changing.push_back({from, to});
+        }
+    }
+}
+
+TimeSpans stillSpans(const NodeRegistry& registry, const ClockNode& clock) {
+    TimeSpans changing;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    addChangingTimes(clock, -inf, inf, changing);  // evaluated at every frame, whatever its own lifetime
+    for (int c = 0; c < NODE_CATEGORY_COUNT; ++c)
+        for (const SceneNode& node : registry.list(static_cast<NodeCategory>(c)))
+            if (node.startTime <= node.endTime) addChangingTimes(node, node.startTime, node.endTime, changing);
+    // A NaN anywhere: no span is still.
+    if (std::any_of(changing.begin(), changing.end(), [](const TimeSpan& s) { return !(s.start <= s.end); }))
+        return {};
+    std::sort(changing.begin(), changing.end(), [](const TimeSpan& a, const TimeSpan& b) { return a.start < b.start; });
+    // The float times between the changing ones, on the timeline.
+    TimeSpans still;
+    float free = 0.0f;  // the first time not yet known to change
+    for (const TimeSpan& s : changing) {
+        if (s.start > DEMO_END_TIME) break;
+        if (s.start > free) still.push_back({free, std::nextafter(s.start, -inf)});
+        if (s.end >= free) free = std::nextafter(s.end, inf);
+    }
+    if (free <= DEMO_END_TIME) still.push_back({free, DEMO_END_TIME});
+    return still;
+}
+
 bool within(const TimeSpans& spans, float t) {
     return std::any_of(spans.begin(), spans.end(), [t](const TimeSpan& s) { return s.start <= t && t <= s.end; });
 }
@@ -134,7 +199,15 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
         const float from = std::nextafter(cuts[k], cuts[k + 1]), to = std::nextafter(cuts[k + 1], cuts[k]);
         if (from <= to) judgeStretch(registry, cameraChoice, from, to, deps);
     }
+    // Only where a frame can read earlier ones does it matter which frames are alike.
+    if (!deps.captureMeshes.empty() || !deps.uncleared.empty()) deps.still = stillSpans(registry, clock);
     return deps;
+}
+
+bool sameStillSpan(const PictureDeps& deps, float t, float u) {
+    return std::any_of(deps.still.begin(), deps.still.end(), [t, u](const TimeSpan& s) {
+        return s.start <= t && t <= s.end && s.start <= u && u <= s.end;
+    });
 }
 
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t) {

@@ -36,9 +36,17 @@ struct PictureDeps {
     TimeSpans noCamera;         // the clock may select no camera
     TimeSpans uncleared;        // the camera the clock selects may not clear colour
     TimeSpans unclearedReader;  // ... and may glow or ring-blur with its capture image
+    // Where every frame draws from the same values: no node starts or ends and no key-framed
+    // value can change (particles may move: they never reach the capture image or the GL state
+    // a frame leaves). A frame there that leaves its capture image and picture corner as it
+    // found them leaves them so for the rest of the span (see SceneSession::advanceTo).
+    TimeSpans still;
 };
 
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock);
+
+// t and u lie in the same span of deps.still.
+bool sameStillSpan(const PictureDeps& deps, float t, float u);
 
 // A mesh that may wear the capture texture is live at t or at a later time.
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t);
@@ -47,6 +55,8 @@ bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t);
 struct FrameNeeds {
     PictureArea picture = PictureArea::none;
     bool capture = false;
+
+    bool operator==(const FrameNeeds&) const = default;
 };
 
 // What the frame before the one at time t must leave, for the frame at t to leave `after`.

@@ -96,9 +96,27 @@ bool SceneSession::advanceTo(long target, float dt) {
     std::vector<FrameNeeds> needs(times.size());
     needs[last] = {PictureArea::whole, captureMeshMayBeLiveFrom(deps, times[last] + dt)};
     for (std::size_t i = last; i > 0; --i) needs[i - 1] = neededBefore(deps, times[i], needs[i]);
-    for (const FrameNeeds& need : needs) {
+    // A run: frames in one still span drawn with the same needs, short of a whole picture. Each
+    // draws from the same values and GL state (every frame sets the same state over whatever it
+    // found), so from its second frame on it is one function of the images the frame before
+    // left: once a frame leaves them as it found them, the rest of the run would too, and is
+    // only stepped. Checked at the run's 2nd, 4th, 8th, ... frame, reading back around it.
+    long runLength = 0;
+    bool settled = false;
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const FrameNeeds& need = needs[i];
+        const bool inRun = i > 0 && need.picture != PictureArea::whole && need == needs[i - 1] &&
+                           sameStillSpan(deps, times[i - 1], times[i]);
+        runLength = inRun ? runLength + 1 : 1;
+        if (!inRun) settled = false;
         const bool running = stepFrame(dt);
+        if (settled && running) continue;
+        const bool check = runLength >= 2 && (runLength & (runLength - 1)) == 0;
+        std::vector<std::uint8_t> found;
+        if (check) found = readCarriedImages();
         renderFrame(*registry, *clock, {need.picture, need.capture});
+        ++framesDrawn_;
+        if (check) settled = readCarriedImages() == found;
         if (!running) break;
     }
     glFinish();

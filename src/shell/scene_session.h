@@ -58,6 +58,8 @@ public:
     bool advanceTo(long target, float dt);
     bool drawEveryFrameTo(long target, float dt);
     long frame() const { return frame_; }
+    // The frames advanceTo has drawn (whole or in part) rather than only stepped.
+    long framesDrawn() const { return framesDrawn_; }
 
     std::unique_ptr<NodeRegistry> registry;
     std::unique_ptr<ClockNode> clock;
@@ -68,6 +70,7 @@ private:
     // Steps to the next frame; false when the step stopped the clock.
     bool stepFrame(float dt);
     long frame_ = -1;
+    long framesDrawn_ = 0;
 };
 
 // The frames of the fixed-step timeline at `fps` frames per second that the seconds from `from`

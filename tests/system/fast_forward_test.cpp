@@ -169,6 +169,42 @@ TEST_F(FastForward, ScenesSayWhatEachFrameReadsOfTheOneBefore) {
     }
 }
 
+// Where every frame draws from the same values: no node starts or ends, no key-framed value
+// can change.
+TEST_F(FastForward, ScenesSayWhereFramesAreAlike) {
+    struct Case {
+        const char* scene;
+        float t, u;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"capture_mesh", 0.1f, 144.9f, true},  // nothing moves between the nodes' start and end
+        {"capture_mesh", 0.0f, 0.1f, false},   // the start itself is not
+        {"capture_mesh", 144.9f, 145.0f, false},
+        {"capture_window", 2.5f, 3.5f, false},  // its capture sphere lives from 2 to 4 s
+        {"camera_gap", 100.0f, 100.5f, false},  // particles move, but the sphere's spline has not settled
+        {"short_timeline", 100.0f, 101.0f, false},  // no capture texture, no uncleared camera: not asked
+    };
+    for (const Case& c : cases) {
+        Content content;
+        load(c.scene, content);
+        SceneSession session(content.view);
+        EXPECT_EQ(sameStillSpan(session.deps, c.t, c.u), c.alike) << c.scene << " at " << c.t << " and " << c.u;
+    }
+}
+
+// The capture sphere of a scene where nothing moves shows the image of the frame before from
+// 0 s to the end: the image settles within some dozens of frames, and the frames after that are
+// only stepped, with the same pictures as drawing them all.
+TEST_F(FastForward, FramesAfterTheCaptureImageSettlesAreOnlyStepped) {
+    expectSamePictures("capture_mesh", {300, 1449}, 0.1f);
+    Content content;
+    load("capture_mesh", content);
+    SceneSession session(content.view);
+    session.advanceTo(1449, 0.1f);
+    EXPECT_LT(session.framesDrawn(), 200);
+}
+
 TEST(FixedStepTimeline, FrameTimesSumStepByStep) {
     EXPECT_EQ(frameTime(0, 0.1f), 0.0f);
     float t = 0.0f;
