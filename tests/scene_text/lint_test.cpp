@@ -114,6 +114,7 @@ std::vector<FiringCase> firingCases() {
         {"unused-camera", "camera { }\ncamera @far { }\nclock { anim { CLOCK_CAMERA camera=0 } }\n", 2,
          "camera @far is never selected"},
         {"lifetime", "\nlight start=5 end=2 { }\n", 2},
+        {"lint-allow", "light { }\n# lint: allow last-kye\n", 2, "no check 'last-kye'"},
         {"runaway-count", "texture { build {\n TEX_DOTS count=268435440 } }\n", 2},
         {"runaway-count",
          "particles end=2 { anim {\n PART_SHAPE animated key 0 count=10 key 1 count=1e9 key 2 count=10 } }\n", 2},
@@ -172,6 +173,24 @@ TEST(SceneLint, ACleanSceneHasNoWarning) {
         "  key 10 step camera=@c } }\n";
     const std::vector<LintWarning> warnings = lint(clean);
     EXPECT_TRUE(warnings.empty()) << listed(warnings);
+}
+
+// A "# lint: allow CHECK" comment silences the checks it names, on its own line and the next.
+TEST(SceneLint, AnAllowCommentSilencesTheNamedChecksOnItsLineAndTheNext) {
+    const std::string scene =
+        "mesh end=10 { anim { MESH_TRANSFORM animated key 0 x=1\n"
+        "  key 2 x=3\n"
+        "  key 4 x=2   # lint: allow last-key\n"
+        "} }\n"
+        "# lint: allow two-step-keys, last-key\n"
+        "mesh end=4 { anim { MESH_TRANSFORM animated key 0 step x=1 key 3 step x=2 } }\n"
+        "# lint: allow two-step-keys\n"
+        "\n"
+        "mesh end=4 { anim { MESH_TRANSFORM animated key 0 step x=1 key 4 step x=2 } }\n";
+    std::string left;
+    for (const LintWarning& w : lint(scene)) left += std::to_string(w.place.line) + " " + w.check + "\n";
+    // line 9 is two lines below its comment; line 6's other check is allowed too
+    EXPECT_EQ(left, "9 two-step-keys\n");
 }
 
 // Scenes where a check could misfire: what they write does have an effect.

@@ -319,6 +319,22 @@ std::vector<LintWarning> lintScene(const CompileResult& compiled) {
           checkSelfReference})
         check(lint);
     std::vector<LintWarning> warnings = lint.take();
+    std::erase_if(warnings, [&](const LintWarning& warning) {
+        return std::ranges::any_of(compiled.sources.lintAllowances, [&](const SourceMap::LintAllowance& allowed) {
+            return allowed.file == warning.place.file &&
+                   (allowed.line == warning.place.line || allowed.line + 1 == warning.place.line) &&
+                   std::ranges::find(allowed.checks, warning.check) != allowed.checks.end();
+        });
+    });
+    // An allowance naming no check would silence nothing.
+    const std::vector<LintCheck> checks = lintChecks();
+    for (const SourceMap::LintAllowance& allowed : compiled.sources.lintAllowances)
+        for (const std::string& name : allowed.checks)
+            if (std::ranges::none_of(checks, [&](const LintCheck& check) { return check.name == name; }))
+                warnings.push_back({{allowed.line, 1, "'lint: allow' names no check '" + name +
+                                                          "' (orvane-tool lint --help lists them)",
+                                     allowed.file},
+                                    "lint-allow"});
     std::ranges::stable_sort(warnings, [](const LintWarning& a, const LintWarning& b) {
         return std::tie(a.place.file, a.place.line, a.place.column) <
                std::tie(b.place.file, b.place.line, b.place.column);
@@ -366,6 +382,7 @@ std::vector<LintCheck> lintChecks() {
         {"lifetime", "a node that ends before it starts"},
         {"runaway-count", "a count over the limits the tools refuse without --no-limits"},
         {"frame-cost", "a frame drawing more triangles or full-screen passes than the tools accept"},
+        {"lint-allow", "a '# lint: allow CHECK' comment naming no check"},
     };
 }
 

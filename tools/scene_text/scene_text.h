@@ -70,6 +70,13 @@ struct SourceMap {
     std::unordered_map<const void*, std::string> names;  // node -> "rust" (without '@')
     std::unordered_map<const void*, bool> carried;       // operation -> written with `carry`
     std::unordered_map<const void*, std::uint32_t> given;  // operation or key -> bit i: parameter i written
+    // "# lint: allow CHECK ..." comments: the checks named need not warn on that line or the next.
+    struct LintAllowance {
+        std::string file;
+        int line = 0;
+        std::vector<std::string> checks;
+    };
+    std::vector<LintAllowance> lintAllowances;
 };
 
 struct CompileResult {

@@ -1,5 +1,7 @@
 #include "scene_text/scene_text_lexer.h"
 
+#include <algorithm>
+
 namespace orvane::scenetext {
 namespace {
 
@@ -30,7 +32,13 @@ void Lexer::skipBlanksAndComments() {
         if (isBlank(peek())) {
             advance();
         } else if (peek() == '#') {
+            const std::size_t start = pos_ + 1;
+            const int line = line_;
             while (pos_ < text_.size() && peek() != '\n') advance();
+            std::string_view comment = text_.substr(start, pos_ - start);
+            comment.remove_prefix(std::min(comment.find_first_not_of(" \t"), comment.size()));
+            constexpr std::string_view ALLOW = "lint: allow ";
+            if (comment.starts_with(ALLOW)) allowances_.push_back({line, std::string(comment.substr(ALLOW.size()))});
         } else {
             break;
         }

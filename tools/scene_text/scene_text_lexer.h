@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::scenetext {
 
@@ -25,6 +26,14 @@ public:
     }
     Token next();
 
+    // The comments read so far that say "lint: allow CHECK ...": their line and what follows
+    // "allow" (the checks that need not warn there).
+    struct LintAllowance {
+        int line = 0;
+        std::string checks;
+    };
+    const std::vector<LintAllowance>& lintAllowances() const { return allowances_; }
+
 private:
     void skipBlanksAndComments();
     Token readString(Token token);
@@ -35,6 +44,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;
+    std::vector<LintAllowance> allowances_;
 };
 
 }  // namespace orvane::scenetext

@@ -115,6 +115,7 @@ public:
         advance();
         for (;;) {
             if (token_.kind == TokenKind::End) {
+                keepLintAllowances(*open_.back());
                 if (open_.size() == 1) break;
                 token_ = open_.back()->resume;  // the token after the include
                 openPaths_.erase(open_.back()->file);
@@ -139,6 +140,19 @@ private:
         Lexer lexer;
         Token resume;  // the including file's next token
     };
+
+    void keepLintAllowances(const OpenFile& source) {
+        for (const Lexer::LintAllowance& allowance : source.lexer.lintAllowances()) {
+            SourceMap::LintAllowance kept{source.file, allowance.line, {}};
+            std::size_t pos = 0;
+            while ((pos = allowance.checks.find_first_not_of(" \t,", pos)) != std::string::npos) {
+                const std::size_t end = std::min(allowance.checks.find_first_of(" \t,", pos), allowance.checks.size());
+                kept.checks.push_back(allowance.checks.substr(pos, end - pos));
+                pos = end;
+            }
+            sources_.lintAllowances.push_back(std::move(kept));
+        }
+    }
 
     void parseTopLevel(SceneDocument& document) {
         if (atAtom("include")) return parseInclude(document);

@@ -12,7 +12,8 @@ constexpr std::string_view LINT_USAGE = R"(usage: orvane-tool lint SCENE.txt [--
 
 Compiles the scene text and prints its warnings, one a line as
 FILE:LINE:COLUMN: warning: message [check]. Exits with 0 (with --werror: 1 when there
-is a warning), 1 on a compile error.
+is a warning), 1 on a compile error. A comment "# lint: allow CHECK [CHECK ...]" on the
+warned line or the line above it silences those checks there (for values meant as written).
 )";
 
 constexpr OptionRule LINT_OPTIONS[] = {{"werror", false}};
