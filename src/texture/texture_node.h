@@ -41,7 +41,7 @@ public:
 };
 
 // The capture texture's edge length, and the copy of the frame buffer's lower-left corner
-// into it (level 0 replaced, mipmaps regenerated).
+// into it (level 0 replaced; the smaller levels, which nothing samples, are not made again).
 inline constexpr std::int32_t CAPTURE_TEXTURE_SIZE = 128;
 void captureFrame(const TextureNode& captureTexture);
 

@@ -33,8 +33,10 @@ void TextureNode::bind() const { glBindTexture(GL_TEXTURE_2D, glTexture); }
 
 void captureFrame(const TextureNode& captureTexture) {
     captureTexture.bind();
+    // Its smaller levels are never sampled (the minification filter is plain linear), and making
+    // them again on every copy cost the software rasteriser half of a capture pass.
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE, 0);
 }
 
 }  // namespace orvane
