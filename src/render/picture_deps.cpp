@@ -199,15 +199,17 @@ PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& cl
         const float from = std::nextafter(cuts[k], cuts[k + 1]), to = std::nextafter(cuts[k + 1], cuts[k]);
         if (from <= to) judgeStretch(registry, cameraChoice, from, to, deps);
     }
-    // Only where a frame can read earlier ones does it matter which frames are alike.
-    if (!deps.captureMeshes.empty() || !deps.uncleared.empty()) deps.still = stillSpans(registry, clock);
+    deps.still = stillSpans(registry, clock);
     return deps;
 }
 
 bool sameStillSpan(const PictureDeps& deps, float t, float u) {
-    return std::any_of(deps.still.begin(), deps.still.end(), [t, u](const TimeSpan& s) {
-        return s.start <= t && t <= s.end && s.start <= u && u <= s.end;
-    });
+    // The spans are sorted and apart: the one that may hold t is the last to start at or before it.
+    const auto next = std::upper_bound(deps.still.begin(), deps.still.end(), t,
+                                       [](float time, const TimeSpan& s) { return time < s.start; });
+    if (next == deps.still.begin()) return false;
+    const TimeSpan& s = *std::prev(next);
+    return t <= s.end && s.start <= u && u <= s.end;
 }
 
 bool captureMeshMayBeLiveFrom(const PictureDeps& deps, float t) {

@@ -39,7 +39,8 @@ struct PictureDeps {
     // Where every frame draws from the same values: no node starts or ends and no key-framed
     // value can change (particles may move: they never reach the capture image or the GL state
     // a frame leaves). A frame there that leaves its capture image and picture corner as it
-    // found them leaves them so for the rest of the span (see SceneSession::advanceTo).
+    // found them leaves them so for the rest of the span, and frames drawn for their state alone
+    // leave the same state (see SceneSession::advanceTo).
     TimeSpans still;
 };
 

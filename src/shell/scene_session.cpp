@@ -98,9 +98,11 @@ bool SceneSession::advanceTo(long target, float dt) {
     for (std::size_t i = last; i > 0; --i) needs[i - 1] = neededBefore(deps, times[i], needs[i]);
     // A run: frames in one still span drawn with the same needs, short of a whole picture. Each
     // draws from the same values and GL state (every frame sets the same state over whatever it
-    // found), so from its second frame on it is one function of the images the frame before
-    // left: once a frame leaves them as it found them, the rest of the run would too, and is
-    // only stepped. Checked at the run's 2nd, 4th, 8th, ... frame, reading back around it.
+    // found, and the first caches the projection), so from its second frame on it is one
+    // function of the images the frame before left. A run that leaves no image for later needs
+    // only its first two frames, for the state; in one that does, once a frame leaves the
+    // images as it found them the rest would too. Either way the rest is only stepped. The
+    // images are checked at the run's 2nd, 4th, 8th, ... frame, reading back around it.
     long runLength = 0;
     bool settled = false;
     for (std::size_t i = 0; i < needs.size(); ++i) {
@@ -111,12 +113,14 @@ bool SceneSession::advanceTo(long target, float dt) {
         if (!inRun) settled = false;
         const bool running = stepFrame(dt);
         if (settled && running) continue;
-        const bool check = runLength >= 2 && (runLength & (runLength - 1)) == 0;
+        const bool carries = need != FrameNeeds{};
+        const bool check = carries && runLength >= 2 && (runLength & (runLength - 1)) == 0;
         std::vector<std::uint8_t> found;
         if (check) found = readCarriedImages();
         renderFrame(*registry, *clock, {need.picture, need.capture});
         ++framesDrawn_;
         if (check) settled = readCarriedImages() == found;
+        if (!carries && runLength >= 2) settled = true;
         if (!running) break;
     }
     glFinish();

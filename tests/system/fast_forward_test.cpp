@@ -183,7 +183,8 @@ TEST_F(FastForward, ScenesSayWhereFramesAreAlike) {
         {"capture_mesh", 144.9f, 145.0f, false},
         {"capture_window", 2.5f, 3.5f, false},  // its capture sphere lives from 2 to 4 s
         {"camera_gap", 100.0f, 100.5f, false},  // particles move, but the sphere's spline has not settled
-        {"short_timeline", 100.0f, 101.0f, false},  // no capture texture, no uncleared camera: not asked
+        {"short_timeline", 100.0f, 101.0f, true},  // past every node's end and the clock's last key
+        {"short_timeline", 10.0f, 10.5f, false},   // the ball and the side camera move
     };
     for (const Case& c : cases) {
         Content content;
@@ -203,6 +204,17 @@ TEST_F(FastForward, FramesAfterTheCaptureImageSettlesAreOnlyStepped) {
     SceneSession session(content.view);
     session.advanceTo(1449, 0.1f);
     EXPECT_LT(session.framesDrawn(), 200);
+}
+
+// Frames drawn for their state alone in a stretch where nothing changes all leave the same
+// state: two are drawn, the rest stepped.
+TEST_F(FastForward, StillFramesDrawnForTheirStateAreStepped) {
+    expectSamePictures("fog", {700, 1449}, 0.1f);
+    Content content;
+    load("fog", content);
+    SceneSession session(content.view);
+    session.advanceTo(1449, 0.1f);
+    EXPECT_LT(session.framesDrawn(), 10);
 }
 
 TEST(FixedStepTimeline, FrameTimesSumStepByStep) {
