@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane_tool/scene/scene_content.h"
@@ -194,27 +195,20 @@ TEST_F(FastForward, ScenesSayWhereFramesAreAlike) {
     }
 }
 
-// The capture sphere of a scene where nothing moves shows the image of the frame before from
-// 0 s to the end: the image settles within some dozens of frames, and the frames after that are
-// only stepped, with the same pictures as drawing them all.
-TEST_F(FastForward, FramesAfterTheCaptureImageSettlesAreOnlyStepped) {
-    expectSamePictures("capture_mesh", {300, 1449}, 0.1f);
-    Content content;
-    load("capture_mesh", content);
-    SceneSession session(content.view);
-    session.advanceTo(1449, 0.1f);
-    EXPECT_LT(session.framesDrawn(), 200);
-}
-
-// Frames drawn for their state alone in a stretch where nothing changes all leave the same
-// state: two are drawn, the rest stepped.
-TEST_F(FastForward, StillFramesDrawnForTheirStateAreStepped) {
-    expectSamePictures("fog", {700, 1449}, 0.1f);
-    Content content;
-    load("fog", content);
-    SceneSession session(content.view);
-    session.advanceTo(1449, 0.1f);
-    EXPECT_LT(session.framesDrawn(), 10);
+// Where nothing changes, frames are stepped rather than drawn once they would leave what the
+// frame before left, with the same pictures as drawing them all: in fog, frames drawn for
+// their state alone (two are drawn, for the state); in capture_mesh, whose capture sphere shows
+// the frame before's image from 0 s to the end, once that image settles (some dozens of frames).
+TEST_F(FastForward, FramesThatWouldLeaveWhatTheyFoundAreOnlyStepped) {
+    const std::pair<const char*, long> cases[] = {{"fog", 10}, {"capture_mesh", 200}};
+    for (const auto& [scene, mostDrawn] : cases) {
+        expectSamePictures(scene, {300, 1449}, 0.1f);
+        Content content;
+        load(scene, content);
+        SceneSession session(content.view);
+        session.advanceTo(1449, 0.1f);
+        EXPECT_LT(session.framesDrawn(), mostDrawn) << scene;
+    }
 }
 
 TEST(FixedStepTimeline, FrameTimesSumStepByStep) {
