@@ -16,6 +16,7 @@ namespace orvane {
 namespace {
 
 constexpr OpParams MESH_TEXTURES_P = opParams(MESH_OPS, MESH_TEXTURES);
+constexpr OpParams MESH_RENDER_STATE_P = opParams(MESH_OPS, MESH_RENDER_STATE);
 constexpr OpParams CLOCK_CAMERA_P = opParams(CLOCK_OPS, CLOCK_CAMERA);
 constexpr OpParams CAM_CLEAR_P = opParams(CAMERA_OPS, CAM_CLEAR);
 
@@ -85,6 +86,41 @@ void addSpan(TimeSpans& spans, float start, float end) {
         spans.back().end = end;
     else
         spans.push_back({start, end});
+}
+
+// The mesh surely draws no triangle in [from, to] of its life: its own geometry's cull mode is
+// outside 0..3 there (as CULL_ALL), and it has no 3D text and instances nothing (both draw
+// whatever the cull mode).
+bool culledWhole(const MeshNode& mesh, float from, float to) {
+    for (const PtrList<Operation>* ops : {&mesh.animOps, &mesh.buildOps})
+        for (const Operation& op : *ops)
+            if (op.enabled() && (op.opType() == MESH_INSTANCE || op.opType() == MESH_TEXT)) return false;
+    const Operation* state = lastEnabled(mesh.animOps, MESH_RENDER_STATE);
+    if (state == nullptr) return false;
+    const ValueRange r =
+        heldParamRange(*state, MESH_RENDER_STATE_P["cull_mode"], from, to, mesh.startTime, mesh.endTime);
+    return r.lo >= static_cast<float>(CULL_ALL) || r.hi <= -1.0f;
+}
+
+// The spans of a mesh's life where it may show the capture texture: all of it but the times
+// its key-frames surely cull it whole (a mirror reset for a frame, say).
+void addCaptureSpans(const MeshNode& mesh, TimeSpans& spans) {
+    const Operation* state = lastEnabled(mesh.animOps, MESH_RENDER_STATE);
+    std::vector<float> cuts{mesh.startTime, mesh.endTime};
+    if (state != nullptr && state->animated())
+        for (const OpKey& key : state->keys)
+            if (key.time > mesh.startTime && key.time < mesh.endTime) cuts.push_back(key.time);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const auto judge = [&](float from, float to) {
+        if (!culledWhole(mesh, from, to)) addSpan(spans, from, to);
+    };
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        judge(cuts[k], cuts[k]);
+        if (k + 1 == cuts.size()) break;
+        const float from = std::nextafter(cuts[k], cuts[k + 1]), to = std::nextafter(cuts[k + 1], cuts[k]);
+        if (from <= to) judge(from, to);
+    }
 }
 
 // What frames in [from, to] may read, from the cameras the clock may select there.
@@ -186,8 +222,11 @@ bool within(const TimeSpans& spans, float t) {
 PictureDeps analysePictureDeps(const NodeRegistry& registry, const ClockNode& clock) {
     PictureDeps deps;
     for (const SceneNode& node : registry.list(NodeCategory::Mesh))
-        if (meshMayShowCapture(static_cast<const MeshNode&>(node)))
-            deps.captureMeshes.push_back({node.startTime, node.endTime});
+        if (meshMayShowCapture(static_cast<const MeshNode&>(node))) {
+            TimeSpans spans;
+            if (node.startTime <= node.endTime) addCaptureSpans(static_cast<const MeshNode&>(node), spans);
+            deps.captureMeshes.insert(deps.captureMeshes.end(), spans.begin(), spans.end());
+        }
     // The clock is evaluated at every frame, whatever its own lifetime.
     const Operation* cameraChoice = lastEnabled(clock.animOps, CLOCK_CAMERA);
     // Each cut time on its own (a key's time still takes the value before it, a node is live at

@@ -96,12 +96,14 @@ TEST_F(FastForward, TheDemoAcrossItsCutsAndItsMirrorWall) { expectSamePictures("
 // capture-texture frames from 2 to 4 s and an uncleared camera from 6 s (capture_window); frames
 // without a camera from 0.95 to 1.25 s, then a capture-texture sphere whose first frame shows
 // the image of the last frame with a camera, and an uncleared camera that glows from 4 to 6 s
-// (camera_gap).
+// (camera_gap); a capture sphere that draws nothing for a frame (mirror_reset).
 TEST_F(FastForward, FramesThatReadEarlierFramesForAWhile) {
     expectSamePictures("capture_window", {15, 20, 30, 39, 41, 45, 58, 61, 70}, 0.1f);
     expectSamePictures("capture_window", {100, 210, 300, 420}, 1.0f / 60.0f);
     expectSamePictures("camera_gap", {9, 11, 13, 16, 31, 41, 45, 61, 75}, 0.1f);
     expectSamePictures("camera_gap", {75, 80, 200, 250, 330}, 1.0f / 60.0f);
+    // a capture sphere culled whole for one frame just after 2 s, so the chain starts again
+    expectSamePictures("mirror_reset", {119, 121, 122, 130, 300}, 1.0f / 60.0f);
 }
 
 // The clock stops on the step past the end: both stop there, on the same picture.
@@ -150,13 +152,17 @@ TEST_F(FastForward, ScenesSayWhatEachFrameReadsOfTheOneBefore) {
         {"camera_gap", 5.0f, cornerOnly, cornerOnly},
         {"camera_gap", 1.1f, cornerOnly, cornerOnly},
         {"camera_gap", 10.0f, picture, nothing},
+        {"mirror_reset", 1.9f, picture, capture},  // the sphere shows the image before ...
+        {"mirror_reset", 2.01f, picture, nothing},  // ... but not while it draws no triangle
+        {"mirror_reset", 2.01f, capture, nothing},
         {"frame_effects", 2.5f, picture, nothing},  // glow and ring blur, but every camera clears
         {"particles", 2.0f, picture, nothing},
         // past 30 s the clock keeps a camera that is no longer live, whose clear stays on
         {"short_timeline", 20.0f, picture, nothing},
         {"short_timeline", 100.0f, picture, nothing},
         {"", 50.0f, picture, nothing},   // the demo: cut on steps to cameras live in their scene ...
-        {"", 100.0f, picture, capture},  // ... and its mirror wall
+        {"", 100.0f, picture, capture},  // ... and its mirror wall, which starts over on every bar
+        {"", 99.76f, picture, nothing},
         {"", 100.0f, nothing, nothing},
         {"", 145.1f, picture, both},  // the frame drawn after the clock stopped
     };
